@@ -1,0 +1,202 @@
+#pragma once
+// The world: owns the scene objects and runs the fixed frame order.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene_object.h"
+
+namespace tc {
+
+struct MethodInfo;
+
+/// An engine service that joins the frame loop (physics, rendering, input...).
+class WorldSystem {
+ public:
+  virtual ~WorldSystem() = default;
+  /// Start of a frame, before anything else (input polling).
+  virtual void BeginFrame() {}
+  /// One fixed step, after every component's PhysicsStep.
+  virtual void Step(float dt) { (void)dt; }
+  /// After Frame, delayed calls and routines.
+  virtual void Render() {}
+  /// After destruction at the end of the frame.
+  virtual void EndFrame() {}
+  /// Order among systems in a phase; lower first.
+  virtual int Order() const { return 0; }
+};
+
+/// Owns every scene object and runs frames:
+/// poll input, pending FirstFrame, physics steps, Frame, delayed calls, routines, render,
+/// then destruction and scene switching.
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  /// The world that engine facades and components act on.
+  static World& Current();
+  static World* CurrentOrNull();
+
+  /// Runs one frame of `realSeconds` of real time.
+  void RunFrame(float realSeconds);
+
+  SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+  /// Marks for destruction at the end of this frame (children go too).
+  void Destroy(SceneObject* object);
+  void Destroy(Component* component);
+  /// Keeps a root object alive across scene loads.
+  void KeepAcrossScenes(SceneObject* object);
+  /// Frees what was marked; also runs at the end of every frame.
+  void FlushDestroyed();
+
+  /// While a batch is open, new components wait for Created until it closes, so a whole
+  /// hierarchy exists and is loaded before any of it hears Created.
+  void BeginBatch();
+  void EndBatch();
+
+  /// Asks for a scene switch at the end of this frame.
+  void RequestScene(std::string name);
+  const std::string& sceneName() const { return sceneName_; }
+  const std::string& pendingScene() const { return pendingScene_; }
+  /// Builds a scene's objects into the world; set by the content loader.
+  using SceneLoader = std::function<bool(World&, const std::string& name)>;
+  void SetSceneLoader(SceneLoader loader) { sceneLoader_ = std::move(loader); }
+  /// Switches now: destroys every object not kept and loads `name`.
+  bool LoadSceneNow(const std::string& name);
+
+  const std::vector<SceneObject*>& roots() const { return rootPtrs_; }
+  SceneObject* FindRoot(std::string_view name) const;
+  /// Finds "/A/B" or "A/B" from the roots.
+  SceneObject* FindPath(std::string_view path) const;
+  size_t ObjectCount() const { return objectCount_; }
+  size_t ComponentCount() const { return allComponents_.size(); }
+
+  template <class T>
+  std::vector<T*> FindAll() const {
+    std::vector<T*> out;
+    for (Component* c : allComponents_)
+      if (c && !c->IsMarkedForDestroy())
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+  }
+  template <class T>
+  T* FindFirst() const {
+    for (Component* c : allComponents_)
+      if (c && !c->IsMarkedForDestroy())
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+  }
+
+  /// The system of type S, created on first use.
+  template <class S>
+  S& System() {
+    auto it = systems_.find(std::type_index(typeid(S)));
+    if (it != systems_.end()) return static_cast<S&>(*it->second);
+    auto s = std::make_unique<S>(*this);
+    S& ref = *s;
+    AddSystem(std::type_index(typeid(S)), std::move(s));
+    return ref;
+  }
+  template <class S>
+  S* FindSystem() const {
+    auto it = systems_.find(std::type_index(typeid(S)));
+    return it == systems_.end() ? nullptr : static_cast<S*>(it->second.get());
+  }
+
+  /// Frame time source: headless worlds use a fixed step.
+  bool headless = true;
+
+  // Used by Component.
+  void ScheduleCall(Component* c, std::string_view method, float delay, float period);
+  void CancelCalls(Component* c, std::string_view method, bool all);
+  bool HasCall(const Component* c, std::string_view method) const;
+  RoutineHandle StartRoutine(Component* owner, Routine routine);
+  void StopRoutine(RoutineHandle h);
+  void StopRoutinesOf(const Component* owner);
+  size_t RoutineCount() const;
+  size_t DelayedCallCount() const { return calls_.size(); }
+
+  // Used by SceneObject.
+  void OnComponentAttached(Component* c);
+  void OnActiveChanged(SceneObject* o);
+  void RefreshLiveState(Component* c);
+
+ private:
+  friend class SceneObject;
+  struct DelayedCall {
+    Component* target;
+    Handle handle;
+    const MethodInfo* method;
+    std::string name;
+    double due;
+    float period;  // <= 0 for a single call
+    uint64_t seq;
+    bool cancelled = false;
+  };
+
+  void AddSystem(std::type_index key, std::unique_ptr<WorldSystem> s);
+  void RunFirstFrames();
+  void RunPhysicsStep();
+  void RunDelayedCalls();
+  void RunRoutines(bool physicsPhase);
+  void ResumeRoutine(RoutineState* s);
+  void CallCreated(Component* c);
+  void DestroyNow(SceneObject* o);
+  void ReleaseComponent(Component* c);
+  void CollectSubtree(SceneObject* o, std::vector<SceneObject*>& out);
+  void CompactLists();
+
+  std::vector<std::unique_ptr<SceneObject>> roots_;
+  std::vector<SceneObject*> rootPtrs_;
+  size_t objectCount_ = 0;
+  uint64_t nextObjectId_ = 1;
+  uint64_t nextComponentIndex_ = 1;
+
+  std::vector<Component*> allComponents_;
+  std::vector<Component*> frameList_;
+  std::vector<Component*> physicsList_;
+  std::vector<Component*> pendingFirstFrame_;
+  std::vector<Component*> pendingCreated_;
+  int batchDepth_ = 0;
+  bool listsDirty_ = false;
+
+  std::vector<SceneObject*> destroyObjects_;
+  std::vector<Component*> destroyComponents_;
+
+  std::vector<DelayedCall> calls_;
+  uint64_t nextCallSeq_ = 1;
+
+  std::vector<std::unique_ptr<RoutineState>> routines_;
+  uint64_t nextRoutineId_ = 1;
+  uint64_t physicsStepCount_ = 0;
+
+  std::map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
+  std::vector<WorldSystem*> orderedSystems_;
+
+  SceneLoader sceneLoader_;
+  std::string sceneName_;
+  std::string pendingScene_;
+  double physicsAccumulator_ = 0;
+  World* previous_ = nullptr;
+};
+
+/// Scene loading by name; the switch happens at the end of the frame.
+struct Scenes {
+  static void Load(std::string name) { World::Current().RequestScene(std::move(name)); }
+};
+
+/// Destroys at the end of the frame (the world of the object).
+void Destroy(SceneObject* object);
+void Destroy(Component* component);
+void KeepAcrossScenes(SceneObject* object);
+
+}  // namespace tc
