@@ -25,9 +25,17 @@ endfunction()
 # Component classes register themselves from static initialisers, so the
 # executables take every object file of the libraries they link.
 function(tc_link_whole target)
+  set(files)
   foreach(lib ${ARGN})
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    target_link_libraries(${target} PRIVATE ${lib})
+    get_target_property(type ${lib} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY")
+      list(APPEND files "$<TARGET_FILE:${lib}>")
+    endif()
   endforeach()
+  if(files)
+    target_link_options(${target} PRIVATE "LINKER:--whole-archive" ${files} "LINKER:--no-whole-archive")
+  endif()
 endfunction()
 
 # A GoogleTest suite from every .cpp in the calling folder.

@@ -10,6 +10,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/assets.h"
+
 namespace tc {
 
 using Json = nlohmann::json;
@@ -176,7 +178,7 @@ class Registry {
   struct Entry {
     const TypeInfo* type = nullptr;
     ComponentFactory makeComponent;
-    std::function<std::shared_ptr<void>()> makeOther;  // data assets and other non-components
+    std::function<std::unique_ptr<Asset>()> makeAsset;  // data assets
     std::string kind;                                   // "component", "data", ...
   };
 
@@ -190,10 +192,10 @@ class Registry {
     return true;
   }
   template <class T>
-  static bool RegisterKind(const char* kind) {
+  static bool RegisterAsset(const char* kind) {
     Entry e;
     e.type = &TypeOf<T>();
-    e.makeOther = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
+    e.makeAsset = [] { return std::unique_ptr<Asset>(new T()); };
     e.kind = kind;
     Add(e.type->name, std::move(e));
     return true;

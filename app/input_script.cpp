@@ -1,0 +1,144 @@
+#include "app/input_script.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/core/serialize.h"
+#include "engine/core/world.h"
+#include "engine/data/content.h"
+
+namespace tc {
+namespace {
+InputHooks::Handler& HookSlot() {
+  static InputHooks::Handler handler;
+  return handler;
+}
+}  // namespace
+
+void InputHooks::Set(Handler handler) { HookSlot() = std::move(handler); }
+
+void InputHooks::Fire(World& world, const std::string& kind, const Json& event) {
+  if (HookSlot()) HookSlot()(world, kind, event);
+  else Log::WarningOnce("input-hook:" + kind, "no input service takes scripted '" + kind + "' events");
+}
+
+bool InputScript::Load(const std::string& path, std::string& error) {
+  LoadContext ctx(path);
+  auto json = Content::ReadJson(path, ctx);
+  if (!json) {
+    error = ctx.errors().empty() ? path + ": cannot read" : ctx.errors().front();
+    return false;
+  }
+  return LoadJson(*json, path, error);
+}
+
+bool InputScript::LoadJson(const Json& j, const std::string& source, std::string& error) {
+  source_ = source;
+  events_.clear();
+  next_ = 0;
+  const Json* list = &j;
+  if (j.is_object() && j.contains("events")) list = &j["events"];
+  if (!list->is_array()) {
+    error = source + ": expected a list of events";
+    return false;
+  }
+  std::vector<std::string> problems;
+  for (size_t i = 0; i < list->size(); ++i) {
+    const Json& e = (*list)[i];
+    std::string where = source + ": /" + std::to_string(i);
+    if (!e.is_object()) {
+      problems.push_back(where + ": expected an event object");
+      continue;
+    }
+    Event ev;
+    if (e.contains("at")) {
+      if (!e["at"].is_number() || e["at"].get<double>() < 0) {
+        problems.push_back(where + "/at: expected seconds from the start");
+        continue;
+      }
+      ev.at = e["at"].get<double>();
+    } else if (e.contains("frame")) {
+      if (!e["frame"].is_number_integer()) {
+        problems.push_back(where + "/frame: expected a frame number");
+        continue;
+      }
+      ev.frame = e["frame"].get<long>();
+    }
+    for (const char* k : {"call", "key", "pointer", "tap"})
+      if (e.contains(k)) ev.kind = k;
+    if (ev.kind.empty()) {
+      problems.push_back(where + ": an event has one of \"call\", \"key\", \"pointer\" or \"tap\"");
+      continue;
+    }
+    if (ev.kind == "call" && !e["call"].is_string()) {
+      problems.push_back(where + "/call: expected \"ObjectPath:Component.Method\"");
+      continue;
+    }
+    ev.data = e;
+    events_.push_back(std::move(ev));
+  }
+  if (!problems.empty()) {
+    error.clear();
+    for (auto& p : problems) error += p + "\n";
+    return false;
+  }
+  // Frame-numbered events sort as if at their frame's time so the order stays stable.
+  std::stable_sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) {
+    double ta = a.frame >= 0 ? static_cast<double>(a.frame) / 60.0 : a.at;
+    double tb = b.frame >= 0 ? static_cast<double>(b.frame) / 60.0 : b.at;
+    return ta < tb;
+  });
+  return true;
+}
+
+void InputScript::Apply(World& world, double realSeconds, long frame) {
+  while (next_ < events_.size()) {
+    const Event& e = events_[next_];
+    bool due = e.frame >= 0 ? frame >= e.frame : realSeconds + 1e-9 >= e.at;
+    if (!due) break;
+    Fire(world, e);
+    ++next_;
+  }
+}
+
+void InputScript::Fire(World& world, const Event& e) {
+  if (e.kind == "call") {
+    std::string text = e.data["call"].get<std::string>();
+    auto colon = text.find(':');
+    auto dot = text.find('.', colon == std::string::npos ? 0 : colon);
+    if (colon == std::string::npos || dot == std::string::npos) {
+      Log::Error("{}: a call is \"ObjectPath:Component.Method\", not '{}'", source_, text);
+      return;
+    }
+    std::string objPath = text.substr(0, colon), typeName = text.substr(colon + 1, dot - colon - 1),
+                method = text.substr(dot + 1);
+    SceneObject* o = world.FindPath(objPath);
+    if (!o) {
+      Log::Error("{}: no object '{}' for call '{}'", source_, objPath, text);
+      return;
+    }
+    Component* c = FindComponentOn(o, typeName, [](Component*) { return true; });
+    if (!c) {
+      Log::Error("{}: no {} on {} for call '{}'", source_, typeName, objPath, text);
+      return;
+    }
+    const MethodInfo* m = c->Type().FindMethod(method);
+    if (!m) {
+      Log::Error("{}: {} has no method '{}'", source_, typeName, method);
+      return;
+    }
+    MethodArg arg;
+    std::string err;
+    if (!ArgFromJson(e.data.contains("arg") ? e.data["arg"] : Json(), m->arg, arg, &err)) {
+      Log::Error("{}: call '{}': {}", source_, text, err);
+      return;
+    }
+    m->invoke(c, arg);
+    return;
+  }
+  InputHooks::Fire(world, e.kind, e.data);
+}
+
+}  // namespace tc

@@ -1,0 +1,43 @@
+#pragma once
+// Timed input for headless runs: key presses, pointer taps and bound calls.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/reflect.h"
+
+namespace tc {
+
+class World;
+
+/// Where scripted key and pointer events go; the app installs the input service's handler.
+struct InputHooks {
+  using Handler = std::function<void(World&, const std::string& kind, const Json& event)>;
+  static void Set(Handler handler);
+  static void Fire(World& world, const std::string& kind, const Json& event);
+};
+
+/// A list of timed events read from a JSON file and replayed frame by frame.
+class InputScript {
+ public:
+  /// Reads the file; false with every problem in `error` (file, index, what).
+  bool Load(const std::string& path, std::string& error);
+  bool LoadJson(const Json& events, const std::string& source, std::string& error);
+  /// Applies every event due by `realSeconds` since the start of the run.
+  void Apply(World& world, double realSeconds, long frame);
+  bool done() const { return next_ >= events_.size(); }
+
+ private:
+  struct Event {
+    double at = 0;  // seconds of real time from the start
+    long frame = -1;
+    std::string kind;  // "call", "key", "pointer", "tap"
+    Json data;
+  };
+  void Fire(World& world, const Event& e);
+  std::vector<Event> events_;
+  size_t next_ = 0;
+  std::string source_;
+};
+
+}  // namespace tc

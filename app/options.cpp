@@ -1,0 +1,84 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace tc {
+namespace {
+
+template <class T>
+bool ParseNumber(const char* text, T& out) {
+  const char* end = text + std::strlen(text);
+  auto [p, ec] = std::from_chars(text, end, out);
+  return ec == std::errc() && p == end;
+}
+
+}  // namespace
+
+const char* UsageText() {
+  return "usage:\n"
+         "  thunderclaw                                  play in a window from \"Entrance\"\n"
+         "  thunderclaw --headless --scene NAME [--seed N] [--seconds S | --frames N]\n"
+         "              [--autopilot] [--area NAME] [--input FILE] [--probe PATH]... [--save FILE]\n"
+         "                                               run without window or sound; prints a JSON summary\n"
+         "  thunderclaw --screenshot FILE.png --scene NAME [--seconds S] [same options as --headless]\n"
+         "  thunderclaw --check-content                  load all content and list every problem\n"
+         "  any mode: --content DIR                      use another content folder\n";
+}
+
+bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](const char*& out) {
+      if (i + 1 >= argc) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    const char* v = nullptr;
+    if (a == "--headless") o.headless = true;
+    else if (a == "--check-content") o.checkContent = true;
+    else if (a == "--autopilot") o.autopilot = true;
+    else if (a == "--verbose") o.verbose = true;
+    else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--scene") { if (!value(v)) return false; o.scene = v; }
+    else if (a == "--area") { if (!value(v)) return false; o.area = v; }
+    else if (a == "--input") { if (!value(v)) return false; o.inputFile = v; }
+    else if (a == "--probe") { if (!value(v)) return false; o.probes.emplace_back(v); }
+    else if (a == "--save") { if (!value(v)) return false; o.saveFile = v; }
+    else if (a == "--content") { if (!value(v)) return false; o.contentDir = v; }
+    else if (a == "--screenshot") { if (!value(v)) return false; o.screenshot = v; }
+    else if (a == "--seed") {
+      if (!value(v)) return false;
+      if (!ParseNumber(v, o.seed)) { error = "--seed takes a whole number, not '" + std::string(v) + "'"; return false; }
+      o.seedGiven = true;
+    } else if (a == "--seconds") {
+      if (!value(v)) return false;
+      if (!ParseNumber(v, o.seconds) || o.seconds < 0) { error = "--seconds takes a number of seconds, not '" + std::string(v) + "'"; return false; }
+    } else if (a == "--frames") {
+      if (!value(v)) return false;
+      if (!ParseNumber(v, o.frames) || o.frames < 0) { error = "--frames takes a whole number, not '" + std::string(v) + "'"; return false; }
+    } else if (a == "--size") {
+      if (!value(v)) return false;
+      std::string s = v;
+      auto x = s.find('x');
+      if (x == std::string::npos || !ParseNumber(s.substr(0, x).c_str(), o.width) ||
+          !ParseNumber(s.substr(x + 1).c_str(), o.height) || o.width <= 0 || o.height <= 0) {
+        error = "--size takes WIDTHxHEIGHT, not '" + s + "'";
+        return false;
+      }
+    } else {
+      error = "unknown option '" + a + "'";
+      return false;
+    }
+  }
+  if ((o.headless || !o.screenshot.empty()) && o.scene.empty() && !o.checkContent) {
+    error = "--headless and --screenshot need --scene NAME";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tc

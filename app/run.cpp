@@ -1,0 +1,214 @@
+#include "app/run.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "app/input_script.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/serialize.h"
+#include "engine/core/summary.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/data/content.h"
+#include "engine/data/content_check.h"
+#include "engine/platform/services.h"
+#include "engine/platform/settings_store.h"
+#include "engine/platform/sqlite_settings_store.h"
+
+namespace tc {
+namespace {
+
+// Descends "a.b[2].c" into a saved field value.
+bool Descend(Json& value, std::string_view rest, std::string& error) {
+  size_t pos = 0;
+  while (pos < rest.size()) {
+    if (rest[pos] == '.') {
+      ++pos;
+      size_t end = rest.find_first_of(".[", pos);
+      std::string key(rest.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos));
+      if (!value.is_object() || !value.contains(key)) {
+        error = "no field '" + key + "'";
+        return false;
+      }
+      Json next = value[key];
+      value = std::move(next);
+      pos = end == std::string_view::npos ? rest.size() : end;
+    } else if (rest[pos] == '[') {
+      size_t close = rest.find(']', pos);
+      if (close == std::string_view::npos) {
+        error = "unclosed '['";
+        return false;
+      }
+      std::string idx(rest.substr(pos + 1, close - pos - 1));
+      size_t i = 0;
+      try {
+        i = std::stoul(idx);
+      } catch (...) {
+        error = "bad index '" + idx + "'";
+        return false;
+      }
+      if (!value.is_array() || i >= value.size()) {
+        error = "no element " + idx;
+        return false;
+      }
+      Json next = value[i];
+      value = std::move(next);
+      pos = close + 1;
+    } else {
+      error = "unexpected '" + std::string(1, rest[pos]) + "'";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ReadProbe(World& world, const std::string& path, Json& value, std::string& error) {
+  auto colon = path.find(':');
+  if (colon == std::string::npos) {
+    error = "a probe is ObjectPath:Component.field, not '" + path + "'";
+    return false;
+  }
+  std::string objPath = path.substr(0, colon);
+  std::string rest = path.substr(colon + 1);
+  auto dot = rest.find_first_of(".[");
+  if (dot == std::string::npos) {
+    error = "a probe names a field: " + path;
+    return false;
+  }
+  std::string typeName = rest.substr(0, dot);
+  SceneObject* o = world.FindPath(objPath);
+  if (!o) {
+    error = "no object '" + objPath + "'";
+    return false;
+  }
+  Component* c = FindComponentOn(o, typeName, [](Component*) { return true; });
+  if (!c) {
+    error = "no component " + typeName + " on " + o->Path();
+    return false;
+  }
+  std::string fieldPath = rest.substr(dot);
+  // The first step names a described field; the rest walks into its saved value.
+  size_t end = fieldPath.find_first_of(".[", 1);
+  std::string field = fieldPath.substr(1, end == std::string::npos ? std::string::npos : end - 1);
+  const FieldInfo* f = c->Type().FindField(field);
+  if (!f) {
+    if (field == "enabled") {
+      value = c->IsEnabled();
+      return true;
+    }
+    error = "no field '" + field + "' on " + typeName;
+    return false;
+  }
+  value = f->save(c);
+  if (end != std::string::npos && !Descend(value, std::string_view(fieldPath).substr(end), error)) {
+    error = path + ": " + error;
+    return false;
+  }
+  return true;
+}
+
+void SetUpContent(const std::string& contentDir) {
+  Content::SetRoot(contentDir);
+  Content::LoadProjectSettings();
+}
+
+bool RunHeadless(const Options& o, Json& summary, std::string& error) {
+  Random::Seed(o.seed);
+  Time::Reset();
+  InputScript script;
+  if (!o.inputFile.empty() && !script.Load(o.inputFile, error)) return false;
+
+  std::unique_ptr<SettingsStore> store;
+  if (!o.saveFile.empty()) store = std::make_unique<SqliteSettingsStore>(o.saveFile);
+  else store = std::make_unique<MemorySettingsStore>();
+  Services::SetSettings(store.get());
+
+  int errors = 0, warnings = 0;
+  int sink = Log::AddSink([&](LogLevel level, std::string_view text) {
+    if (level == LogLevel::Error) ++errors;
+    if (level == LogLevel::Warning) ++warnings;
+    if (level != LogLevel::Info || o.verbose)
+      std::fprintf(stderr, "[%s] %.*s\n", level == LogLevel::Error ? "error" : level == LogLevel::Warning ? "warning" : "info",
+                   static_cast<int>(text.size()), text.data());
+  });
+
+  bool ok = true;
+  {
+    World world;
+    world.headless = true;
+    world.SetSceneLoader(LoadScene);
+    if (!world.LoadSceneNow(o.scene)) {
+      error = "cannot load scene '" + o.scene + "'";
+      ok = false;
+    } else {
+      long frames = o.frames >= 0 ? o.frames : static_cast<long>(o.seconds * 60.0 + 0.5);
+      for (long f = 0; f < frames; ++f) {
+        script.Apply(world, static_cast<double>(f) * Time::kHeadlessFrameTime, f);
+        world.RunFrame(Time::kHeadlessFrameTime);
+      }
+      summary["scene"] = world.sceneName();
+      summary["seed"] = o.seed;
+      summary["frames"] = frames;
+      summary["seconds"] = static_cast<double>(frames) / 60.0;
+      summary["gameTime"] = Time::time;
+      summary["objects"] = world.ObjectCount();
+      Json probes = Json::object();
+      for (const std::string& p : o.probes) {
+        Json v;
+        std::string err;
+        if (!ReadProbe(world, p, v, err)) {
+          error += (error.empty() ? "" : "\n") + ("probe " + p + ": " + err);
+          ok = false;
+          continue;
+        }
+        probes[p] = v;
+      }
+      summary["probes"] = probes;
+      RunSummary::Collect(world, summary);
+    }
+  }
+  Log::RemoveSink(sink);
+  summary["log"] = {{"errors", errors}, {"warnings", warnings}};
+  Services::SetSettings(nullptr);
+  return ok;
+}
+
+int RunApp(const Options& o) {
+  if (o.help) {
+    std::fputs(UsageText(), stdout);
+    return 0;
+  }
+  std::string content = o.contentDir.empty() ? std::string(TC_CONTENT_DIR) : o.contentDir;
+  if (!std::filesystem::is_directory(content)) {
+    std::fprintf(stderr, "no content folder at %s\n", content.c_str());
+    return 2;
+  }
+  Log::SetConsoleLevel(o.verbose ? 2 : 1);
+  SetUpContent(content);
+
+  if (o.checkContent) {
+    auto problems = CheckAllContent();
+    for (auto& p : problems) std::printf("%s\n", p.c_str());
+    std::printf("%zu problem%s in %s\n", problems.size(), problems.size() == 1 ? "" : "s", content.c_str());
+    return problems.empty() ? 0 : 1;
+  }
+  if (o.headless) {
+    Json summary = Json::object();
+    std::string error;
+    bool ok = RunHeadless(o, summary, error);
+    if (!ok) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 2;
+    }
+    std::printf("%s\n", summary.dump(2).c_str());
+    return 0;
+  }
+  std::fprintf(stderr, "windowed play is not available in this build; try --headless --scene Demo\n");
+  return 2;
+}
+
+}  // namespace tc

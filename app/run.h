@@ -1,0 +1,25 @@
+#pragma once
+// The program's modes: windowed play, headless runs, screenshots and content checks.
+#include <string>
+
+#include "app/options.h"
+#include "engine/core/reflect.h"
+
+namespace tc {
+
+class World;
+
+/// Runs the mode the options ask for; returns the process exit code.
+int RunApp(const Options& options);
+
+/// Points the loaders at the content folder and loads project settings and asset providers.
+void SetUpContent(const std::string& contentDir);
+
+/// Reads "ObjectPath:Component.field[.sub|[i]]" from the world; false with `error` set when
+/// the object, component or field does not exist.
+bool ReadProbe(World& world, const std::string& path, Json& value, std::string& error);
+
+/// Runs a headless simulation and returns its summary; false with `error` on bad arguments.
+bool RunHeadless(const Options& options, Json& summary, std::string& error);
+
+}  // namespace tc

@@ -1,0 +1,537 @@
+#include "engine/data/content.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/core/project_settings.h"
+#include "engine/core/world.h"
+#include "engine/data/data_asset.h"
+
+namespace fs = std::filesystem;
+
+namespace tc {
+namespace {
+
+struct ContentState {
+  std::string root;
+  std::map<std::string, std::unique_ptr<ObjectTemplate>, std::less<>> templates;
+  std::map<std::string, std::unique_ptr<Asset>, std::less<>> data;
+  std::set<std::string, std::less<>> dataLoading;
+  std::map<std::string, std::string, std::less<>> scenes;  // scene name -> file
+  std::vector<std::string> reported;
+};
+
+ContentState& State() {
+  static ContentState state;
+  return state;
+}
+
+// Templates placed inside templates nest; a loop in them would never end.
+constexpr int kMaxTemplateDepth = 16;
+int gTemplateDepth = 0;
+
+std::pair<int, int> LineColumn(const std::string& text, size_t offset) {
+  int line = 1, col = 1;
+  for (size_t i = 0; i < offset && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      col = 1;
+    } else {
+      ++col;
+    }
+  }
+  return {line, col};
+}
+
+Asset* FindTemplate(std::string_view name, std::string* error) {
+  auto& s = State();
+  if (auto it = s.templates.find(name); it != s.templates.end()) return it->second.get();
+  std::string path = Content::PathOf("templates/" + std::string(name) + ".json");
+  if (!fs::exists(path)) {
+    if (error) *error = "no template file " + path;
+    return nullptr;
+  }
+  LoadContext ctx(path);
+  auto json = Content::ReadJson(path, ctx);
+  if (!json || !json->is_object()) {
+    if (json) ctx.Error("a template holds one object description");
+    Content::Report(ctx);
+    if (error) *error = "template file " + path + " could not be read";
+    return nullptr;
+  }
+  auto t = std::make_unique<ObjectTemplate>();
+  t->assetName = std::string(name);
+  t->root = std::move(*json);
+  t->file = path;
+  ObjectTemplate* raw = t.get();
+  s.templates.emplace(std::string(name), std::move(t));
+  return raw;
+}
+
+Asset* FindData(std::string_view name, std::string* error) {
+  auto& s = State();
+  if (auto it = s.data.find(name); it != s.data.end()) return it->second.get();
+  if (s.dataLoading.count(name)) {
+    if (error) *error = "data asset '" + std::string(name) + "' refers to itself through its references";
+    return nullptr;
+  }
+  std::string path = Content::PathOf("data/" + std::string(name) + ".json");
+  if (!fs::exists(path)) {
+    if (error) *error = "no data file " + path;
+    return nullptr;
+  }
+  LoadContext ctx(path);
+  auto json = Content::ReadJson(path, ctx);
+  if (!json) {
+    Content::Report(ctx);
+    if (error) *error = "data file " + path + " could not be read";
+    return nullptr;
+  }
+  if (!json->is_object() || !json->contains("type") || !(*json)["type"].is_string()) {
+    ctx.Error("expected an object with a \"type\" naming the data class");
+    Content::Report(ctx);
+    if (error) *error = "data file " + path + " names no type";
+    return nullptr;
+  }
+  std::string typeName = (*json)["type"].get<std::string>();
+  const Registry::Entry* e = Registry::Find(typeName);
+  if (!e || !e->makeAsset) {
+    LoadContext::Scope sc(ctx, "type");
+    ctx.Error("unknown data class '" + typeName + "'");
+    Content::Report(ctx);
+    if (error) *error = "data file " + path + " has an unknown type";
+    return nullptr;
+  }
+  s.dataLoading.insert(std::string(name));
+  std::unique_ptr<Asset> asset = e->makeAsset();
+  asset->assetName = std::string(name);
+  LoadFields(*e->type, asset.get(), *json, ctx, {"type"});
+  ctx.ResolveFixups();
+  s.dataLoading.erase(std::string(name));
+  Content::Report(ctx);
+  Asset* raw = asset.get();
+  s.data.emplace(std::string(name), std::move(asset));
+  return raw;
+}
+
+void IndexScenes() {
+  auto& s = State();
+  s.scenes.clear();
+  for (const std::string& rel : Content::ListJson("scenes")) {
+    std::string path = Content::PathOf("scenes/" + rel + ".json");
+    std::string name = fs::path(rel).filename().string();
+    // A scene may carry its own display name; the file name is the fallback.
+    LoadContext ctx(path);
+    if (auto json = Content::ReadJson(path, ctx); json && json->is_object() && json->contains("name") &&
+                                                  (*json)["name"].is_string())
+      name = (*json)["name"].get<std::string>();
+    s.scenes[name] = path;
+  }
+}
+
+void ApplyTransform(SceneObject* o, const Json& node, LoadContext& ctx) {
+  if (auto it = node.find("position"); it != node.end()) {
+    LoadContext::Scope sc(ctx, "position");
+    Vec3 p = o->localPosition();
+    Serializer<Vec3>::Load(p, *it, ctx);
+    o->SetLocalPosition(p);
+  }
+  if (auto it = node.find("rotation"); it != node.end()) {
+    LoadContext::Scope sc(ctx, "rotation");
+    float r = o->localRotation();
+    Serializer<float>::Load(r, *it, ctx);
+    o->SetLocalRotation(r);
+  }
+  if (auto it = node.find("scale"); it != node.end()) {
+    LoadContext::Scope sc(ctx, "scale");
+    Vec3 sc3 = o->localScale();
+    if (it->is_array() && it->size() == 2) {
+      Vec2 s2;
+      Serializer<Vec2>::Load(s2, *it, ctx);
+      sc3 = {s2.x, s2.y, sc3.z};
+    } else {
+      Serializer<Vec3>::Load(sc3, *it, ctx);
+    }
+    o->SetLocalScale(sc3);
+  }
+}
+
+void ApplyHeader(SceneObject* o, const Json& node, LoadContext& ctx) {
+  if (auto it = node.find("name"); it != node.end()) {
+    LoadContext::Scope sc(ctx, "name");
+    Serializer<std::string>::Load(o->name, *it, ctx);
+  }
+  if (auto it = node.find("tag"); it != node.end()) {
+    LoadContext::Scope sc(ctx, "tag");
+    Serializer<std::string>::Load(o->tag, *it, ctx);
+  }
+  if (auto it = node.find("layer"); it != node.end()) {
+    LoadContext::Scope sc(ctx, "layer");
+    if (!it->is_string()) {
+      ctx.Error(std::string("expected a layer name, got ") + JsonTypeName(*it));
+    } else {
+      int index = ProjectSettings::Current().LayerIndex(it->get<std::string>());
+      if (index < 0) ctx.Error("unknown layer '" + it->get<std::string>() + "'");
+      else o->layer = index;
+    }
+  }
+  ApplyTransform(o, node, ctx);
+}
+
+void LoadComponent(SceneObject* o, const Json& cj, LoadContext& ctx) {
+  if (!cj.is_object()) return ctx.Error(std::string("expected a component object, got ") + JsonTypeName(cj));
+  auto t = cj.find("type");
+  if (t == cj.end() || !t->is_string()) return ctx.Error("a component needs a \"type\"");
+  std::string typeName = t->get<std::string>();
+  const Registry::Entry* e = Registry::Find(typeName);
+  if (!e || !e->makeComponent) {
+    LoadContext::Scope sc(ctx, "type");
+    return ctx.Error("unknown component type '" + typeName + "'");
+  }
+  Component* c = o->AddComponent(e->makeComponent());
+  SceneObject* before = ctx.currentObject;
+  ctx.currentObject = o;
+  LoadFields(*e->type, c, cj, ctx, {"type", "enabled"});
+  ctx.currentObject = before;
+  if (auto en = cj.find("enabled"); en != cj.end()) {
+    LoadContext::Scope sc(ctx, "enabled");
+    bool on = true;
+    Serializer<bool>::Load(on, *en, ctx);
+    c->SetEnabled(on);
+  }
+}
+
+// "set": {"Child/Path:Type.field": value} overrides fields of a placed template.
+void ApplyOverrides(SceneObject* root, const Json& set, LoadContext& ctx) {
+  if (!set.is_object()) return ctx.Error(std::string("expected an object of overrides, got ") + JsonTypeName(set));
+  for (auto& [key, value] : set.items()) {
+    LoadContext::Scope sc(ctx, key);
+    std::string objPath, rest = key;
+    if (auto colon = key.find(':'); colon != std::string::npos) {
+      objPath = key.substr(0, colon);
+      rest = key.substr(colon + 1);
+    }
+    auto dot = rest.find('.');
+    if (dot == std::string::npos) {
+      ctx.Error("an override is \"[Path:]Type.field\"");
+      continue;
+    }
+    std::string typeName = rest.substr(0, dot), field = rest.substr(dot + 1);
+    SceneObject* target = objPath.empty() ? root : root->Find(objPath);
+    if (!target) {
+      ctx.Error("no object '" + objPath + "' in " + root->Path());
+      continue;
+    }
+    Component* c = FindComponentOn(target, typeName, [](Component*) { return true; });
+    if (!c) {
+      ctx.Error("no " + typeName + " on " + target->Path());
+      continue;
+    }
+    if (field == "enabled") {
+      bool on = true;
+      Serializer<bool>::Load(on, value, ctx);
+      c->SetEnabled(on);
+      continue;
+    }
+    const FieldInfo* f = c->Type().FindField(field);
+    if (!f) {
+      ctx.Error("unknown field '" + field + "' of " + c->Type().name);
+      continue;
+    }
+    SceneObject* before = ctx.currentObject;
+    ctx.currentObject = target;
+    f->load(c, value, ctx);
+    ctx.currentObject = before;
+  }
+}
+
+}  // namespace
+
+void Content::SetRoot(const std::string& dir) {
+  auto& s = State();
+  s.root = dir;
+  s.templates.clear();
+  s.data.clear();
+  Assets::SetProvider("template", FindTemplate, [] { return ListJson("templates"); });
+  Assets::SetProvider("data", FindData, [] { return ListJson("data"); });
+  IndexScenes();
+}
+
+const std::string& Content::Root() { return State().root; }
+
+std::string Content::PathOf(std::string_view relative) { return (fs::path(State().root) / relative).string(); }
+
+std::optional<Json> Content::ReadJson(const std::string& path, LoadContext& ctx) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    ctx.Error("cannot open the file");
+    return std::nullopt;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string text = ss.str();
+  try {
+    return Json::parse(text, nullptr, true, /*ignore_comments=*/true);
+  } catch (const Json::parse_error& e) {
+    auto [line, col] = LineColumn(text, e.byte > 0 ? e.byte - 1 : 0);
+    std::string what = e.what();
+    // Keep the parser's own words after its "[json.exception...]" prefix.
+    if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
+    ctx.Error("malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(col) + ": " + what);
+    return std::nullopt;
+  }
+}
+
+std::vector<std::string> Content::ListJson(std::string_view relativeDir) {
+  std::vector<std::string> out;
+  fs::path dir = fs::path(State().root) / relativeDir;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return out;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator(); ++it) {
+    if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+    fs::path rel = fs::relative(it->path(), dir);
+    rel.replace_extension();
+    out.push_back(rel.generic_string());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+bool Content::LoadProjectSettings() {
+  std::string path = PathOf("project.json");
+  LoadContext ctx(path);
+  auto json = ReadJson(path, ctx);
+  ProjectSettings& p = ProjectSettings::Current();
+  p = ProjectSettings();
+  if (!json || !json->is_object()) {
+    if (json) ctx.Error("expected an object");
+    Report(ctx);
+    return false;
+  }
+  // Layers first: the collision pairs name them, and JSON objects keep no key order.
+  std::vector<std::pair<std::string, const Json*>> items;
+  if (json->contains("layers")) items.emplace_back("layers", &(*json)["layers"]);
+  for (auto& [key, value] : json->items())
+    if (key != "layers") items.emplace_back(key, &value);
+  for (auto& [key, valuePtr] : items) {
+    const Json& value = *valuePtr;
+    LoadContext::Scope sc(ctx, key);
+    if (key == "layers") {
+      std::vector<std::string> layers;
+      Serializer<std::vector<std::string>>::Load(layers, value, ctx);
+      if (layers.size() > static_cast<size_t>(ProjectSettings::kMaxLayers)) {
+        ctx.Error("at most 16 layers; the rest are ignored");
+        layers.resize(ProjectSettings::kMaxLayers);
+      }
+      if (layers.empty()) layers.push_back("Default");
+      p.layers = layers;
+    } else if (key == "ignoreCollisions") {
+      if (!value.is_array()) {
+        ctx.Error("expected a list of [layer, layer] pairs");
+        continue;
+      }
+      for (size_t i = 0; i < value.size(); ++i) {
+        LoadContext::Scope si(ctx, i);
+        const Json& pair = value[i];
+        if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) {
+          ctx.Error("expected a pair of layer names");
+          continue;
+        }
+        int a = p.LayerIndex(pair[0].get<std::string>()), b = p.LayerIndex(pair[1].get<std::string>());
+        if (a < 0 || b < 0) {
+          ctx.Error("unknown layer in pair [" + pair[0].get<std::string>() + ", " + pair[1].get<std::string>() + "]");
+          continue;
+        }
+        p.SetCollides(a, b, false);
+      }
+    } else if (key == "gravity") {
+      Serializer<Vec2>::Load(p.gravity, value, ctx);
+    } else if (key == "queriesHitTriggers") {
+      Serializer<bool>::Load(p.queriesHitTriggers, value, ctx);
+    } else if (key == "logicalSize") {
+      Vec2 size{static_cast<float>(p.logicalWidth), static_cast<float>(p.logicalHeight)};
+      Serializer<Vec2>::Load(size, value, ctx);
+      p.logicalWidth = static_cast<int>(size.x);
+      p.logicalHeight = static_cast<int>(size.y);
+    } else {
+      ctx.Error("unknown project setting '" + key + "'");
+    }
+  }
+  Report(ctx);
+  return ctx.ok();
+}
+
+void Content::Report(const LoadContext& ctx) {
+  for (auto& e : ctx.errors()) {
+    Log::Error(e);
+    State().reported.push_back(e);
+  }
+}
+
+const std::vector<std::string>& Content::ReportedErrors() { return State().reported; }
+void Content::ClearReported() { State().reported.clear(); }
+
+SceneObject* BuildObject(World& world, const Json& node, SceneObject* parent, LoadContext& ctx) {
+  if (!node.is_object()) {
+    ctx.Error(std::string("expected an object description, got ") + JsonTypeName(node));
+    return nullptr;
+  }
+  SceneObject* o = nullptr;
+  if (auto t = node.find("template"); t != node.end()) {
+    LoadContext::Scope sc(ctx, "template");
+    if (!t->is_string()) {
+      ctx.Error(std::string("expected a template name, got ") + JsonTypeName(*t));
+      return nullptr;
+    }
+    std::string err;
+    auto* tmpl = Assets::Find<ObjectTemplate>(t->get<std::string>(), &err);
+    if (!tmpl) {
+      ctx.Error("missing template '" + t->get<std::string>() + "': " + err);
+      return nullptr;
+    }
+    if (gTemplateDepth >= kMaxTemplateDepth) {
+      ctx.Error("templates nest too deep (a template that contains itself?)");
+      return nullptr;
+    }
+    ++gTemplateDepth;
+    LoadContext inner(tmpl->file);
+    o = BuildObject(world, tmpl->root, parent, inner);
+    inner.rootObject = o;
+    inner.ResolveFixups();
+    if (!tmpl->errorsReported) {
+      Content::Report(inner);
+      tmpl->errorsReported = true;
+    }
+    --gTemplateDepth;
+    if (!o) return nullptr;
+  } else {
+    std::string name = "Object";
+    if (auto n = node.find("name"); n != node.end() && n->is_string()) name = n->get<std::string>();
+    o = world.CreateObject(name, parent);
+  }
+
+  static const std::set<std::string, std::less<>> kKeys = {"name",  "tag",        "layer",    "active", "position",
+                                                           "rotation", "scale",   "components", "children", "template",
+                                                           "set",   "comment"};
+  for (auto& [key, value] : node.items())
+    if (!kKeys.count(key)) {
+      LoadContext::Scope sc(ctx, key);
+      ctx.Error("unknown object key '" + key + "'");
+    }
+  ApplyHeader(o, node, ctx);
+
+  if (auto comps = node.find("components"); comps != node.end()) {
+    LoadContext::Scope sc(ctx, "components");
+    if (!comps->is_array()) {
+      ctx.Error("expected a list of components");
+    } else {
+      for (size_t i = 0; i < comps->size(); ++i) {
+        LoadContext::Scope si(ctx, i);
+        LoadComponent(o, (*comps)[i], ctx);
+      }
+    }
+  }
+  if (auto kids = node.find("children"); kids != node.end()) {
+    LoadContext::Scope sc(ctx, "children");
+    if (!kids->is_array()) {
+      ctx.Error("expected a list of children");
+    } else {
+      for (size_t i = 0; i < kids->size(); ++i) {
+        LoadContext::Scope si(ctx, i);
+        BuildObject(world, (*kids)[i], o, ctx);
+      }
+    }
+  }
+  if (auto set = node.find("set"); set != node.end()) {
+    LoadContext::Scope sc(ctx, "set");
+    ApplyOverrides(o, *set, ctx);
+  }
+  if (auto active = node.find("active"); active != node.end()) {
+    LoadContext::Scope sc(ctx, "active");
+    bool on = true;
+    Serializer<bool>::Load(on, *active, ctx);
+    o->SetActive(on);
+  }
+  return o;
+}
+
+SceneObject* Instantiate(const ObjectTemplate& tmpl, Vec3 position, float rotation, SceneObject* parent) {
+  World& world = parent ? parent->world() : World::Current();
+  world.BeginBatch();
+  LoadContext ctx(tmpl.file);
+  SceneObject* o = BuildObject(world, tmpl.root, parent, ctx);
+  if (o) {
+    ctx.rootObject = o;
+    o->SetPosition(position);
+    o->SetRotation(rotation);
+  }
+  ctx.ResolveFixups();
+  if (!tmpl.errorsReported) {
+    Content::Report(ctx);
+    const_cast<ObjectTemplate&>(tmpl).errorsReported = true;
+  }
+  world.EndBatch();
+  return o;
+}
+
+SceneObject* Instantiate(const AssetRef<ObjectTemplate>& tmpl, Vec3 position, float rotation, SceneObject* parent) {
+  if (!tmpl) {
+    Log::ErrorOnce("instantiate:" + tmpl.name(), "cannot instantiate a missing template '" + tmpl.name() + "'");
+    return nullptr;
+  }
+  return Instantiate(*tmpl, position, rotation, parent);
+}
+
+bool LoadScene(World& world, const std::string& name) {
+  auto& s = State();
+  auto it = s.scenes.find(name);
+  if (it == s.scenes.end()) {
+    IndexScenes();  // a scene file added since start-up
+    it = s.scenes.find(name);
+  }
+  if (it == s.scenes.end()) {
+    Log::Error("no scene named '{}' in {}", name, Content::PathOf("scenes"));
+    return false;
+  }
+  LoadContext ctx(it->second);
+  auto json = Content::ReadJson(it->second, ctx);
+  if (!json || !json->is_object()) {
+    if (json) ctx.Error("expected a scene object");
+    Content::Report(ctx);
+    return false;
+  }
+  world.BeginBatch();
+  for (auto& [key, value] : json->items()) {
+    if (key == "name" || key == "comment") continue;
+    LoadContext::Scope sc(ctx, key);
+    if (key != "objects") {
+      ctx.Error("unknown scene key '" + key + "'");
+      continue;
+    }
+    if (!value.is_array()) {
+      ctx.Error("expected a list of objects");
+      continue;
+    }
+    for (size_t i = 0; i < value.size(); ++i) {
+      LoadContext::Scope si(ctx, i);
+      BuildObject(world, value[i], nullptr, ctx);
+    }
+  }
+  ctx.ResolveFixups();
+  Content::Report(ctx);
+  world.EndBatch();
+  return true;
+}
+
+std::vector<std::string> SceneNames() {
+  std::vector<std::string> out;
+  for (auto& [n, f] : State().scenes) out.push_back(n);
+  return out;
+}
+
+}  // namespace tc

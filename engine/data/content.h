@@ -1,0 +1,63 @@
+#pragma once
+// The content folder: reading its JSON files, project settings, templates, scenes and data.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/serialize.h"
+
+namespace tc {
+
+class World;
+class SceneObject;
+
+/// Where content lives and how its files are read.
+class Content {
+ public:
+  /// Points every loader at `dir` and installs the template, data and scene providers.
+  static void SetRoot(const std::string& dir);
+  static const std::string& Root();
+  /// Path of a file under the content root.
+  static std::string PathOf(std::string_view relative);
+
+  /// Reads a JSON file (comments allowed). On failure records an error naming the file and
+  /// the line and column, and returns nothing.
+  static std::optional<Json> ReadJson(const std::string& path, LoadContext& ctx);
+  /// Every .json file under `relativeDir`, as names relative to it without the extension.
+  static std::vector<std::string> ListJson(std::string_view relativeDir);
+
+  /// Reads content/project.json into ProjectSettings::Current(). Errors are logged.
+  static bool LoadProjectSettings();
+
+  /// Logs every error of a load and remembers them for content checks.
+  static void Report(const LoadContext& ctx);
+  static const std::vector<std::string>& ReportedErrors();
+  static void ClearReported();
+};
+
+/// A stored hierarchy of scene objects ("template" assets, content/templates/<name>.json).
+class ObjectTemplate : public Asset {
+ public:
+  static constexpr const char* kAssetKind = "template";
+  Json root;
+  std::string file;
+  bool errorsReported = false;
+};
+
+/// Creates a copy of `tmpl` under `parent` (null: a root) at a world position and rotation.
+/// Its components hear Created once the whole copy exists and is loaded.
+SceneObject* Instantiate(const ObjectTemplate& tmpl, Vec3 position, float rotation = 0,
+                         SceneObject* parent = nullptr);
+SceneObject* Instantiate(const AssetRef<ObjectTemplate>& tmpl, Vec3 position, float rotation = 0,
+                         SceneObject* parent = nullptr);
+/// Builds one object description (scene or template node) under `parent`.
+SceneObject* BuildObject(World& world, const Json& node, SceneObject* parent, LoadContext& ctx);
+
+/// Loads a scene's objects into the world (the world's scene loader calls this).
+bool LoadScene(World& world, const std::string& name);
+/// Names of every scene in the content folder.
+std::vector<std::string> SceneNames();
+
+}  // namespace tc

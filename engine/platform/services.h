@@ -1,0 +1,17 @@
+#pragma once
+// The platform stand-ins in force for this run, installed by the app (or a test).
+#include <memory>
+
+namespace tc {
+
+class SettingsStore;
+
+/// The settings store the save data uses. Never null: an in-memory store until one is set.
+class Services {
+ public:
+  static SettingsStore& Settings();
+  /// Installs `store` (the caller keeps it alive); null goes back to the in-memory store.
+  static void SetSettings(SettingsStore* store);
+};
+
+}  // namespace tc
