@@ -3,15 +3,18 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <system_error>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -89,6 +92,34 @@ int Rows(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
   while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
     auto text = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0));
     rows.emplace_back(text ? text : "");
+  }
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Reads every row of the settings table; rows that hold no int or string are counted in `skipped`.
+int LoadRows(sqlite3* db, std::map<std::string, std::variant<int, std::string>, std::less<>>& values,
+             int& skipped) {
+  Stmt select;
+  int rc = Prepare(db, kSelectAll, select);
+  if (rc != SQLITE_OK) return rc;
+  sqlite3_stmt* row = select.get();
+  while ((rc = sqlite3_step(row)) == SQLITE_ROW) {
+    auto key = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+    int kind = sqlite3_column_int(row, 1);
+    if (key && kind == kIntKind && sqlite3_column_type(row, 2) == SQLITE_INTEGER) {
+      sqlite3_int64 value = sqlite3_column_int64(row, 2);
+      if (value >= INT_MIN && value <= INT_MAX) {
+        values.emplace(std::string(key, static_cast<std::size_t>(sqlite3_column_bytes(row, 0))),
+                       static_cast<int>(value));
+        continue;
+      }
+    } else if (key && kind == kTextKind && sqlite3_column_type(row, 3) == SQLITE_TEXT) {
+      auto text = reinterpret_cast<const char*>(sqlite3_column_text(row, 3));
+      values.emplace(std::string(key, static_cast<std::size_t>(sqlite3_column_bytes(row, 0))),
+                     std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, 3))));
+      continue;
+    }
+    ++skipped;
   }
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
@@ -201,7 +232,9 @@ SqliteSettingsStore::Fault SqliteSettingsStore::Open(std::string& reason) {
     // An existing file we cannot open is as lost to the player as a damaged one; a missing one
     // means the folder is the problem, and there is nothing to move.
     bool unreadable = (rc & 0xff) == SQLITE_CANTOPEN || (rc & 0xff) == SQLITE_PERM;
-    return (MeansDamaged(rc) || unreadable) && Exists(path_) ? Fault::Damaged : Fault::Unusable;
+    std::error_code ec;
+    const bool isFile = std::filesystem::is_regular_file(path_, ec);
+    return (MeansDamaged(rc) || unreadable) && isFile ? Fault::Damaged : Fault::Unusable;
   }
   sqlite3* db = connection->db;
   sqlite3_busy_timeout(db, busyTimeoutMs_);
@@ -213,76 +246,60 @@ SqliteSettingsStore::Fault SqliteSettingsStore::Open(std::string& reason) {
   };
 
   // Judge the file before anything writes to it. Opening succeeds even on garbage; the first
-  // statement finds that out, and a damaged page shows only as rows of this check.
+  // statement finds that out, and a damaged page shows only as rows of this check. Until the file
+  // passes, closing must not checkpoint: that would write into the file we mean to keep as it is,
+  // and delete its write-ahead log.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   std::vector<std::string> check;
   rc = Rows(db, "PRAGMA quick_check", check);
   if (rc != SQLITE_OK) return fail(rc, Message(db, rc));
-  if (check.size() != 1 || check[0] != "ok")
-    return fail(SQLITE_CORRUPT, "integrity check: " + (check.empty() ? std::string("no answer") : check[0]));
-
-  if (!readOnly) {
-    std::vector<std::string> mode;
-    rc = Rows(db, "PRAGMA journal_mode=WAL", mode);
-    if (rc != SQLITE_OK) return fail(rc, Message(db, rc));
-    if (mode.size() != 1 || mode[0] != "wal")
-      Log::Warning("Settings file '{}' keeps a '{}' journal instead of a write-ahead log; saves stay safe",
-                   path_, mode.empty() ? std::string("unknown") : mode[0]);
-    if ((rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK)
-      return fail(rc, Message(db, rc));
-    if ((rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK)
-      return fail(rc, Message(db, rc));
+  if (check.size() != 1 || check[0] != "ok") {
+    std::string first = check.empty() ? std::string("no answer") : check[0];
+    std::replace(first.begin(), first.end(), '\n', ' ');
+    return fail(SQLITE_CORRUPT, "integrity check: " + first);
   }
 
-  Stmt select;
-  rc = Prepare(db, kSelectAll, select);
-  // A settings table we cannot read is as good as damaged.
-  if (rc == SQLITE_ERROR) rc = SQLITE_CORRUPT;
+  std::vector<std::string> tables;
+  rc = Rows(db, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = 'settings'", tables);
   if (rc != SQLITE_OK) return fail(rc, Message(db, rc));
   ValueMap loaded;
-  int skipped = 0;
-  while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-    sqlite3_stmt* row = select.get();
-    auto keyText = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
-    if (!keyText) {
-      ++skipped;
-      continue;
-    }
-    std::string key(keyText, static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
-    int kind = sqlite3_column_int(row, 1);
-    if (kind == kIntKind && sqlite3_column_type(row, 2) == SQLITE_INTEGER) {
-      sqlite3_int64 value = sqlite3_column_int64(row, 2);
-      if (value >= INT_MIN && value <= INT_MAX) {
-        loaded.emplace(std::move(key), static_cast<int>(value));
-        continue;
-      }
-    } else if (kind == kTextKind && sqlite3_column_type(row, 3) == SQLITE_TEXT) {
-      auto text = reinterpret_cast<const char*>(sqlite3_column_text(row, 3));
-      loaded.emplace(std::move(key), std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, 3))));
-      continue;
-    }
-    ++skipped;
+  if (!tables.empty()) {
+    int skipped = 0;
+    rc = LoadRows(db, loaded, skipped);
+    // A settings table we cannot read is as good as damaged.
+    if (rc == SQLITE_ERROR) rc = SQLITE_CORRUPT;
+    if (rc != SQLITE_OK) return fail(rc, Message(db, rc));
+    if (skipped > 0)
+      Log::Warning("Settings file '{}' has {} entries that are neither an int nor a string; ignoring them",
+                   path_, skipped);
   }
-  if (rc != SQLITE_DONE) return fail(rc, Message(db, rc));
-  select.reset();
-  if (skipped > 0)
-    Log::Warning("Settings file '{}' has {} entries that are neither an int nor a string; ignoring them", path_,
-                 skipped);
-
-  values_ = std::move(loaded);
   if (readOnly) {
+    values_ = std::move(loaded);
     reason = "the file is read-only";
     return Fault::Unusable;
   }
+
+  std::vector<std::string> mode;
+  rc = Rows(db, "PRAGMA journal_mode=WAL", mode);
+  if (rc != SQLITE_OK) return fail(rc, Message(db, rc));
+  if (mode.size() != 1 || mode[0] != "wal")
+    Log::Warning("Settings file '{}' keeps a '{}' journal instead of a write-ahead log; saves stay safe", path_,
+                 mode.empty() ? std::string("unknown") : mode[0]);
+  if ((rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK)
+    return fail(rc, Message(db, rc));
+  if (tables.empty() && (rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK)
+    return fail(rc, Message(db, rc));
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
   if ((rc = Prepare(db, "BEGIN IMMEDIATE", connection->begin)) != SQLITE_OK ||
       (rc = Prepare(db, "COMMIT", connection->commit)) != SQLITE_OK ||
       (rc = Prepare(db, "ROLLBACK", connection->rollback)) != SQLITE_OK ||
       (rc = Prepare(db, kUpsert, connection->upsert)) != SQLITE_OK ||
       (rc = Prepare(db, "DELETE FROM settings", connection->wipe)) != SQLITE_OK) {
-    values_.clear();
     reason = Message(db, rc);
     return Fault::Unusable;
   }
+  values_ = std::move(loaded);
   db_ = std::move(connection);
   return Fault::None;
 }

@@ -54,6 +54,7 @@ class SqliteSubject : public Subject {
 struct StoreKind {
   const char* name;
   std::function<std::unique_ptr<Subject>(const TempDir&)> make;
+  friend void PrintTo(const StoreKind& kind, std::ostream* out) { *out << kind.name; }
 };
 
 class SettingsStoreContract : public ::testing::TestWithParam<StoreKind> {
@@ -209,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
         StoreKind{"Memory", [](const TempDir&) { return std::make_unique<MemorySubject>(); }},
         StoreKind{"Sqlite",
                   [](const TempDir& dir) { return std::make_unique<SqliteSubject>(dir.File("settings.db")); }}),
-    [](const ::testing::TestParamInfo<StoreKind>& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 // The test store's failure switch: what callers' retry paths are tested with.
 TEST(MemorySettingsStore, FailedFlushKeepsChangesUntilAGoodFlush) {

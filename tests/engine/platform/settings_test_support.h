@@ -8,12 +8,19 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tc::test {
+
+/// Names parameterized cases after their `name` field.
+struct CaseName {
+  template <class T>
+  std::string operator()(const ::testing::TestParamInfo<T>& param) const {
+    return param.param.name;
+  }
+};
 
 /// A fresh folder under /tmp, removed with everything in it when the helper goes.
 class TempDir {
@@ -49,8 +56,13 @@ class TempDir {
 
 /// The whole content of a file; empty when it cannot be read.
 inline std::string ReadBytes(const std::string& path) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec) return {};
+  std::string bytes(static_cast<std::size_t>(size), '\0');
   std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return in ? bytes : std::string();
 }
 
 /// Replaces a file's content.
