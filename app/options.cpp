@@ -23,6 +23,7 @@ const char* UsageText() {
          "                                               run without window or sound; prints a JSON summary\n"
          "  thunderclaw --screenshot FILE.png --scene NAME [--seconds S] [same options as --headless]\n"
          "  thunderclaw --check-content                  load all content and list every problem\n"
+         "  thunderclaw --scenario FILE.json             run a headless scenario and check its expectations\n"
          "  any mode: --content DIR                      use another content folder\n";
 }
 
@@ -50,6 +51,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
     else if (a == "--save") { if (!value(v)) return false; o.saveFile = v; }
     else if (a == "--content") { if (!value(v)) return false; o.contentDir = v; }
     else if (a == "--screenshot") { if (!value(v)) return false; o.screenshot = v; }
+    else if (a == "--scenario") { if (!value(v)) return false; o.scenario = v; }
     else if (a == "--seed") {
       if (!value(v)) return false;
       if (!ParseNumber(v, o.seed)) { error = "--seed takes a whole number, not '" + std::string(v) + "'"; return false; }

@@ -24,6 +24,7 @@ struct Options {
   std::string saveFile;
   std::string contentDir;
   std::string screenshot;
+  std::string scenario;
   int width = 1280;
   int height = 720;
 };

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/input_script.h"
+#include "app/scenario.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/serialize.h"
@@ -195,6 +196,13 @@ int RunApp(const Options& o) {
     for (auto& p : problems) std::printf("%s\n", p.c_str());
     std::printf("%zu problem%s in %s\n", problems.size(), problems.size() == 1 ? "" : "s", content.c_str());
     return problems.empty() ? 0 : 1;
+  }
+  if (!o.scenario.empty()) {
+    std::string report;
+    bool ok = RunScenario(o.scenario, report);
+    std::fputs(report.c_str(), stderr);
+    std::printf("%s: %s\n", o.scenario.c_str(), ok ? "passed" : "FAILED");
+    return ok ? 0 : 1;
   }
   if (o.headless) {
     Json summary = Json::object();
