@@ -9,6 +9,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/reflect.h"
 #include "engine/core/routine.h"
+#include "engine/core/serialize.h"
 
 namespace tc {
 

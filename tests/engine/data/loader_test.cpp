@@ -1,0 +1,256 @@
+// The content loader: every field kind, and clear messages for bad data that never crash.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/data/content.h"
+#include "engine/data/content_check.h"
+#include "engine/data/data_asset.h"
+
+namespace tc::test {
+
+enum class Side { Player = 0, Enemy = 1, Neutral = 2 };
+TC_ENUM(Side, Player, Enemy, Neutral)
+
+struct Drop {
+  TC_RECORD(Drop)
+  std::string item;
+  int weight = 1;
+  template <class D>
+  static void Describe(D& d) {
+    d.Field("item", &Drop::item);
+    d.Field("weight", &Drop::weight);
+  }
+};
+
+class Loot : public DataAsset {
+  TC_DATA_ASSET(Loot, DataAsset)
+  std::vector<Drop> drops;
+  template <class D>
+  static void Describe(D& d) {
+    d.Field("drops", &Loot::drops);
+  }
+};
+TC_REGISTER_DATA_ASSET(Loot);
+
+class Probe : public Component {
+  TC_COMPONENT(Probe, Component)
+  int hp = 10;
+  float speed = 1;
+  bool armed = false;
+  std::string title;
+  Side side = Side::Neutral;
+  Vec2 offset;
+  Color tint;
+  std::vector<Drop> drops;
+  Ref<SceneObject> target;
+  Ref<Probe> partner;
+  AssetRef<ObjectTemplate> spawn;
+  AssetRef<Loot> loot;
+  bool createdSawPartner = false;
+
+  template <class D>
+  static void Describe(D& d) {
+    d.Field("hp", &Probe::hp);
+    d.Field("speed", &Probe::speed);
+    d.Field("armed", &Probe::armed);
+    d.Field("title", &Probe::title);
+    d.Field("side", &Probe::side);
+    d.Field("offset", &Probe::offset);
+    d.Field("tint", &Probe::tint);
+    d.Field("drops", &Probe::drops);
+    d.Field("target", &Probe::target);
+    d.Field("partner", &Probe::partner);
+    d.Field("spawn", &Probe::spawn);
+    d.Field("loot", &Probe::loot);
+  }
+  void Created() override { createdSawPartner = static_cast<bool>(partner) || !partner.handle().IsNull(); }
+};
+TC_REGISTER_COMPONENT(Probe);
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class LoaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Time::Reset();
+    dir_ = fs::temp_directory_path() / ("tc-loader-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "scenes");
+    fs::create_directories(dir_ / "templates");
+    fs::create_directories(dir_ / "data");
+    Write("project.json", R"({"layers": ["Default", "Enemy"]})");
+    Write("templates/crate.json", R"({"name": "Crate", "components": [{"type": "Probe", "hp": 3}]})");
+    Write("data/loot.json", R"({"type": "Loot", "drops": [{"item": "coin", "weight": 5}, {"item": "gem"}]})");
+  }
+  void TearDown() override {
+    Content::ClearReported();
+    fs::remove_all(dir_);
+  }
+  void Write(const std::string& rel, const std::string& text) {
+    std::ofstream(dir_ / rel) << text;
+  }
+  void Use() {
+    Content::SetRoot(dir_.string());
+    Content::LoadProjectSettings();
+  }
+  fs::path dir_;
+};
+
+TEST_F(LoaderTest, EveryFieldKindLoads) {
+  Write("scenes/Good.json", R"({
+    // comments are allowed
+    "name": "Good",
+    "objects": [
+      {"name": "A", "layer": "Enemy", "position": [1, 2], "rotation": 45, "scale": [2, 2],
+       "components": [{"type": "Probe", "hp": 7, "speed": 2.5, "armed": true, "title": "boss",
+                       "side": "Enemy", "offset": [0.5, -1], "tint": "#ff8000",
+                       "drops": [{"item": "coin", "weight": 3}], "target": "B",
+                       "partner": "/C:Probe", "spawn": "crate", "loot": "loot"}],
+       "children": [{"name": "B"}]},
+      {"name": "C", "components": [{"type": "Probe", "partner": "/A"}]},
+      {"template": "crate", "name": "Crate2", "position": [5, 0], "set": {"Probe.hp": 9}}
+    ]})");
+  Use();
+  LogCapture log;
+  World world;
+  ASSERT_TRUE(LoadScene(world, "Good"));
+  EXPECT_EQ(log.Count(LogLevel::Error), 0) << log.Text();
+  SceneObject* a = world.FindPath("/A");
+  ASSERT_NE(a, nullptr);
+  auto* p = a->GetComponent<Probe>();
+  EXPECT_EQ(p->hp, 7);
+  EXPECT_FLOAT_EQ(p->speed, 2.5f);
+  EXPECT_TRUE(p->armed);
+  EXPECT_EQ(p->title, "boss");
+  EXPECT_EQ(p->side, Side::Enemy);
+  EXPECT_EQ(p->offset, (Vec2{0.5f, -1}));
+  EXPECT_FLOAT_EQ(p->tint.g, 128.0f / 255.0f);
+  ASSERT_EQ(p->drops.size(), 1u);
+  EXPECT_EQ(p->drops[0].weight, 3);
+  EXPECT_EQ(p->target.Get(), a->Find("B"));
+  EXPECT_EQ(p->partner.Get(), world.FindPath("/C")->GetComponent<Probe>());
+  EXPECT_TRUE(p->createdSawPartner) << "references resolve before Created";
+  ASSERT_TRUE(p->spawn);
+  ASSERT_TRUE(p->loot);
+  EXPECT_EQ(p->loot->drops.size(), 2u);
+  EXPECT_EQ(a->layer, 1);
+  EXPECT_NEAR(a->rotation(), 45, 1e-4);
+  EXPECT_EQ(world.FindPath("/C")->GetComponent<Probe>()->partner.Get(), p) << "a component found by object path";
+  EXPECT_EQ(world.FindPath("/Crate2")->GetComponent<Probe>()->hp, 9);
+  SceneObject* copy = Instantiate(p->spawn, {3, 4, 0});
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->position(), (Vec3{3, 4, 0}));
+  EXPECT_EQ(copy->GetComponent<Probe>()->hp, 3);
+}
+
+struct BadCase {
+  const char* name;
+  const char* object;  // JSON of one object in a scene
+  const char* expected;  // fragment of the message after "file: "
+};
+
+class BadData : public LoaderTest, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(BadData, IsReportedWithFileAndPlaceAndDoesNotStopTheLoad) {
+  const BadCase& c = GetParam();
+  Write("scenes/Bad.json", std::string(R"({"name": "Bad", "objects": [)") + c.object +
+                               R"(, {"name": "Survivor", "components": [{"type": "Probe", "hp": 4}]}]})");
+  Use();
+  LogCapture log;
+  World world;
+  LoadScene(world, "Bad");
+  std::string file = (dir_ / "scenes/Bad.json").string();
+  ASSERT_TRUE(log.Contains(LogLevel::Error, file + ": ")) << c.name << "\n" << log.Text();
+  EXPECT_TRUE(log.Contains(LogLevel::Error, c.expected)) << c.name << "\n" << log.Text();
+  SceneObject* survivor = world.FindPath("/Survivor");
+  ASSERT_NE(survivor, nullptr) << c.name << ": the rest of the scene still loads";
+  EXPECT_EQ(survivor->GetComponent<Probe>()->hp, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadData,
+    ::testing::Values(
+        BadCase{"WrongType", R"({"name": "X", "components": [{"type": "Probe", "hp": "ten"}]})",
+                "/objects/0/components/0/hp: expected a whole number, got a string"},
+        BadCase{"FloatForInt", R"({"name": "X", "components": [{"type": "Probe", "hp": 1.5}]})",
+                "/objects/0/components/0/hp: expected a whole number"},
+        BadCase{"UnknownField", R"({"name": "X", "components": [{"type": "Probe", "hq": 1}]})",
+                "/objects/0/components/0/hq: unknown field 'hq' of Probe"},
+        BadCase{"UnknownEnumValue", R"({"name": "X", "components": [{"type": "Probe", "side": "Ally"}]})",
+                "unknown Side value 'Ally' (expected one of Player, Enemy, Neutral)"},
+        BadCase{"DanglingReference", R"({"name": "X", "components": [{"type": "Probe", "target": "Nope"}]})",
+                "/objects/0/components/0/target: dangling reference 'Nope'"},
+        BadCase{"ReferenceToWrongComponent",
+                R"({"name": "X", "components": [{"type": "Probe", "partner": "/Survivor/Inner:Probe"}]})",
+                "dangling reference '/Survivor/Inner:Probe'"},
+        BadCase{"MissingTemplate", R"({"template": "nothing-here"})", "/objects/0/template: missing template 'nothing-here'"},
+        BadCase{"MissingAsset", R"({"name": "X", "components": [{"type": "Probe", "spawn": "ghost"}]})",
+                "/objects/0/components/0/spawn: missing template 'ghost'"},
+        BadCase{"UnknownComponent", R"({"name": "X", "components": [{"type": "Teleporter"}]})",
+                "/objects/0/components/0/type: unknown component type 'Teleporter'"},
+        BadCase{"UnknownLayer", R"({"name": "X", "layer": "Lava"})", "/objects/0/layer: unknown layer 'Lava'"},
+        BadCase{"BadVector", R"({"name": "X", "position": [1, "two"]})", "/objects/0/position: expected"},
+        BadCase{"BadRecordInList",
+                R"({"name": "X", "components": [{"type": "Probe", "drops": [{"item": 3}]}]})",
+                "/objects/0/components/0/drops/0/item: expected a string"},
+        BadCase{"BadOverride", R"({"template": "crate", "set": {"Probe.nope": 1}})", "/objects/0/set/Probe.nope"}),
+    [](const ::testing::TestParamInfo<BadCase>& param) { return std::string(param.param.name); });
+
+TEST_F(LoaderTest, MalformedJsonNamesLineAndColumnAndLoadsNothing) {
+  Write("scenes/Broken.json", "{\"name\": \"Broken\",\n \"objects\": [ {\"name\": \"A\",, } ]}");
+  Use();
+  LogCapture log;
+  World world;
+  EXPECT_FALSE(LoadScene(world, "Broken"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Broken.json: /: malformed JSON at line 2")) << log.Text();
+  EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+TEST_F(LoaderTest, UnknownSceneIsAnErrorNotACrash) {
+  Use();
+  LogCapture log;
+  World world;
+  EXPECT_FALSE(LoadScene(world, "Atlantis"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "no scene named 'Atlantis'"));
+}
+
+TEST_F(LoaderTest, ContentCheckListsEveryProblemOfEveryFile) {
+  Write("templates/broken.json", R"({"name": "B", "components": [{"type": "Probe", "hp": false}]})");
+  Write("data/badloot.json", R"({"type": "Loot", "drops": 5})");
+  Write("data/notype.json", R"({"drops": []})");
+  Write("scenes/S.json", R"({"name": "S", "objects": [{"template": "missing"}]})");
+  Use();
+  auto problems = CheckAllContent();
+  auto has = [&](const std::string& fragment) {
+    for (auto& p : problems)
+      if (p.find(fragment) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(has("broken.json: /components/0/hp: expected a whole number"));
+  EXPECT_TRUE(has("badloot.json: /drops: expected a list"));
+  EXPECT_TRUE(has("notype.json: /: expected an object with a \"type\""));
+  EXPECT_TRUE(has("S.json: /objects/0/template: missing template 'missing'"));
+  EXPECT_FALSE(has("crate.json")) << "good files report nothing";
+}
+
+TEST_F(LoaderTest, ATemplateThatContainsItselfIsStopped) {
+  Write("templates/loop.json", R"({"name": "L", "children": [{"template": "loop"}]})");
+  Use();
+  LogCapture log;
+  World world;
+  auto* t = Assets::Find<ObjectTemplate>("loop");
+  ASSERT_NE(t, nullptr);
+  Instantiate(*t, {0, 0, 0});
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "templates nest too deep")) << log.Text();
+}
+
+}  // namespace
+}  // namespace tc::test
