@@ -1,0 +1,24 @@
+#include "engine/platform/ad_network.h"
+
+#include "engine/core/time.h"
+#include "engine/platform/ad_network_local.h"
+
+namespace tc {
+namespace {
+
+std::unique_ptr<AdNetwork>& CurrentSlot() {
+  static std::unique_ptr<AdNetwork> current = std::make_unique<LocalAdNetwork>();
+  return current;
+}
+
+}  // namespace
+
+AdNetwork& AdNetwork::Current() { return *CurrentSlot(); }
+
+void AdNetwork::Install(std::unique_ptr<AdNetwork> network) {
+  CurrentSlot() = network ? std::move(network) : std::make_unique<LocalAdNetwork>();
+}
+
+void AdNetworkPump::BeginFrame() { AdNetwork::Current().Update(Time::realFrameTime); }
+
+}  // namespace tc
