@@ -14,6 +14,7 @@
 #include "engine/core/world.h"
 #include "engine/data/content.h"
 #include "engine/data/content_check.h"
+#include "engine/platform/input.h"
 #include "engine/platform/services.h"
 #include "engine/platform/settings_store.h"
 #include "engine/platform/sqlite_settings_store.h"
@@ -112,6 +113,42 @@ bool ReadProbe(World& world, const std::string& path, Json& value, std::string& 
   return true;
 }
 
+namespace {
+
+Vec2 PosOf(const Json& j, const char* key) {
+  if (!j.contains(key) || !j[key].is_array() || j[key].size() != 2 || !j[key][0].is_number() || !j[key][1].is_number())
+    return {};
+  return {j[key][0].get<float>(), j[key][1].get<float>()};
+}
+
+// Scripted keys and pointers enter through the input service, exactly as a player's would.
+void FeedInput(World& world, const std::string& kind, const Json& e) {
+  Input& input = world.System<Input>();
+  if (kind == "key") {
+    if (!e["key"].is_string() || !Input::IsKeyName(e["key"].get<std::string>())) {
+      Log::Error("input: unknown key {}", e["key"].dump());
+      return;
+    }
+    if (e.value("down", true)) input.PressKey(e["key"].get<std::string>());
+    else input.ReleaseKey(e["key"].get<std::string>());
+  } else if (kind == "tap") {
+    Vec2 p = PosOf(e, "tap");
+    int id = e.value("id", Input::kMousePointer);
+    input.PointerDown(id, p);
+    input.PointerUp(id, p);
+  } else if (kind == "pointer") {
+    std::string phase = e["pointer"].is_string() ? e["pointer"].get<std::string>() : "";
+    Vec2 p = PosOf(e, "pos");
+    int id = e.value("id", Input::kMousePointer);
+    if (phase == "down") input.PointerDown(id, p);
+    else if (phase == "move") input.PointerMove(id, p);
+    else if (phase == "up") input.PointerUp(id, p);
+    else Log::Error("input: a pointer event is \"down\", \"move\" or \"up\", not {}", e["pointer"].dump());
+  }
+}
+
+}  // namespace
+
 void SetUpContent(const std::string& contentDir) {
   Content::SetRoot(contentDir);
   Content::LoadProjectSettings();
@@ -142,6 +179,8 @@ bool RunHeadless(const Options& o, Json& summary, std::string& error) {
     World world;
     world.headless = true;
     world.SetSceneLoader(LoadScene);
+    world.System<Input>().SetCommands(Input::DefaultCommands());
+    InputHooks::Set(FeedInput);
     if (!world.LoadSceneNow(o.scene)) {
       error = "cannot load scene '" + o.scene + "'";
       ok = false;
