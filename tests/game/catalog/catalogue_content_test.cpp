@@ -1,0 +1,99 @@
+// The shipped catalogue: it loads cleanly, covers every upgrade the save store keeps, starts the
+// hero at its base values, and names only specials the runner hero knows.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/data/content.h"
+#include "engine/render/render_assets.h"
+#include "game/catalog/data_storage_sentinel.h"
+#include "game/save/save_store_lists.h"
+
+namespace tc::test {
+namespace {
+
+class ShippedCatalogueTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Time::Reset();
+    Content::SetRoot(TC_CONTENT_DIR);
+    RegisterRenderAssets(TC_CONTENT_DIR);
+    Content::ClearReported();
+    auto* t = Assets::Find<ObjectTemplate>("catalog/data_storage_sentinel");
+    ASSERT_NE(t, nullptr);
+    catalogue = Instantiate(*t, {})->GetComponent<DataStorageSentinel>();
+    ASSERT_NE(catalogue, nullptr);
+    lists = Assets::Find<SaveStoreLists>("save_store");
+    ASSERT_NE(lists, nullptr);
+  }
+  void TearDown() override { DataStorageSentinel::instance.Reset(); }
+
+  World world;
+  LogCapture log;
+  DataStorageSentinel* catalogue = nullptr;
+  SaveStoreLists* lists = nullptr;
+};
+
+TEST_F(ShippedCatalogueTest, LoadsWithoutAProblemAndEveryIconResolves) {
+  EXPECT_TRUE(Content::ReportedErrors().empty()) << log.Text();
+  for (auto& u : catalogue->upgrades) {
+    ASSERT_TRUE(u) << u.name();
+    EXPECT_TRUE(u->itemIcon) << u->upgradeName << " icon " << u->itemIcon.name();
+  }
+}
+
+TEST_F(ShippedCatalogueTest, EverySavedUpgradeAndEveryDefaultEquipmentIsInTheCatalogue) {
+  std::set<std::string> seen;
+  for (auto& u : catalogue->upgrades) EXPECT_TRUE(seen.insert(u->upgradeName).second) << u->upgradeName << " twice";
+  for (const IntNamedData& up : lists->upgrades) {
+    UpgradeData* item = catalogue->GetUpgrade(up.name);
+    ASSERT_NE(item, nullptr) << up.name;
+    EXPECT_GE(up.dataLimit, 0) << up.name;
+    EXPECT_LE(up.dataLimit, item->upgradeMaxLevel) << up.name << ": the store may not raise it past the shop's top";
+  }
+  for (const StringNamedData& slot : lists->equippedItems) {
+    UpgradeData* item = catalogue->GetUpgrade(slot.data);
+    ASSERT_NE(item, nullptr) << slot.name << " = " << slot.data;
+    EXPECT_EQ(item->type, slot.name) << slot.data << " is equipped in the wrong slot";
+  }
+  EXPECT_EQ(log.Count(LogLevel::Error), 0) << log.Text();
+}
+
+TEST_F(ShippedCatalogueTest, TheStartingPartsGiveNothingAtLevelZeroAndEverySpecialIsKnown) {
+  const std::set<std::string> specials = {"pounce",      "deflect",      "absorb", "wing_blast",   "power_roar",
+                                          "charge",      "tornado_bite", "summon_sun", "talon_strike",
+                                          "crash_damage", "deflect_chance", "none"};
+  std::set<std::string> used;
+  for (auto& u : catalogue->upgrades) {
+    for (const UpgradeStatAmount& line : u->stats) {
+      if (line.stat == UpgradeStat::Special) {
+        EXPECT_TRUE(specials.count(line.specialName)) << u->upgradeName << ": " << line.specialName;
+        used.insert(line.specialName);
+      }
+      if (u->spriteName == "rex") {
+        EXPECT_EQ(line.ValueAt(0), 0.0f) << u->upgradeName << " " << line.name;
+      }
+    }
+  }
+  EXPECT_EQ(used, specials) << "every special is sold somewhere";
+}
+
+TEST_F(ShippedCatalogueTest, PricesRiseWithLevelAndStayInTheShopsRange) {
+  for (auto& u : catalogue->upgrades) {
+    int last = 0;
+    for (int level = 1; level <= u->upgradeMaxLevel; ++level) {
+      int price = catalogue->GetPrice(u->upgradeName, level);
+      EXPECT_GE(price, last) << u->upgradeName << " level " << level;
+      EXPECT_GE(price, 250) << u->upgradeName << " level " << level;
+      EXPECT_LE(price, 6500) << u->upgradeName << " level " << level;
+      last = price;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tc::test
