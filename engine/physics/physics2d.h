@@ -1,0 +1,38 @@
+#pragma once
+// Physics queries on the current world: circle overlaps and ray casts, by layer mask.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace tc {
+
+class Collider2D;
+
+/// The nearest collider along a ray; reads false when nothing was hit.
+struct RaycastHit2D {
+  Collider2D* collider = nullptr;
+  /// World point and surface normal of the hit.
+  Vec2 point;
+  Vec2 normal;
+  /// World units from the origin, and the same as a fraction of the ray's length.
+  float distance = 0;
+  float fraction = 0;
+  explicit operator bool() const { return collider != nullptr; }
+};
+
+/// Queries against World::Current()'s physics. Bit i of a layer mask selects layer i. Triggers
+/// are seen unless the project's queriesHitTriggers is off. Shapes that start around the
+/// origin of a ray are not hit by it.
+struct Physics2D {
+  static constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
+
+  /// Every collider overlapping the circle (touching counts), each once, in creation order.
+  static std::vector<Collider2D*> OverlapCircle(Vec2 centre, float radius, uint32_t layerMask = kAllLayers);
+  /// The same into a caller's list (cleared first), for code that queries every step.
+  static void OverlapCircle(Vec2 centre, float radius, uint32_t layerMask, std::vector<Collider2D*>& out);
+  /// The first collider along `direction` within `length` world units.
+  static RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float length, uint32_t layerMask = kAllLayers);
+};
+
+}  // namespace tc

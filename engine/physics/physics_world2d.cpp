@@ -1,0 +1,895 @@
+#include "engine/physics/physics_world2d.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/log.h"
+#include "engine/core/project_settings.h"
+#include "engine/core/scene_object.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/physics2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/physics/shape_list.h"
+
+namespace tc {
+namespace {
+
+constexpr int32 kVelocityIterations = 8;
+constexpr int32 kPositionIterations = 3;
+// A pose closer than this to the body's counts as unmoved: the round trip through our
+// transforms costs a few float steps. Relative to the coordinates' size; radians for angles.
+constexpr float kPoseTolerance = 1e-6f;
+constexpr float kAngleTolerance = 1e-5f;     // radians
+constexpr float kShapeTolerance = 1e-5f;     // relative, for a collider's pose in its body
+constexpr float kTeleportAngle = kPi * 0.25f;  // radians per step; Box2D caps a step at a quarter turn more
+constexpr uint64_t kUnseen = std::numeric_limits<uint64_t>::max();
+
+b2Vec2 B2(Vec2 v) { return {v.x, v.y}; }
+Vec2 V(const b2Vec2& v) { return {v.x, v.y}; }
+bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+b2BodyType B2Type(RigidbodyType2D t) {
+  switch (t) {
+    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
+    case RigidbodyType2D::Static: return b2_staticBody;
+    case RigidbodyType2D::Dynamic: break;
+  }
+  return b2_dynamicBody;
+}
+
+float WrapAngle(float radians) { return std::remainder(radians, 2.0f * kPi); }
+
+Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+
+bool NearlyEqual(const Affine2& a, const Affine2& b) {
+  float scale = 1.0f + std::fmax(std::fmax(std::fabs(a.a), std::fabs(a.b)), std::fmax(std::fabs(a.c), std::fabs(a.d)));
+  float tol = kShapeTolerance * scale;
+  float ttol = kShapeTolerance * (1.0f + std::fmax(std::fabs(a.tx), std::fabs(a.ty)));
+  return std::fabs(a.a - b.a) <= tol && std::fabs(a.b - b.b) <= tol && std::fabs(a.c - b.c) <= tol &&
+         std::fabs(a.d - b.d) <= tol && std::fabs(a.tx - b.tx) <= ttol && std::fabs(a.ty - b.ty) <= ttol;
+}
+
+// The world pose of an object as Box2D takes it; false (and a logged error) for a broken one.
+bool PoseOf(const SceneObject& o, Vec2& p, float& radians) {
+  p = o.position().xy();
+  radians = o.rotation() * kDegToRad;
+  if (Finite(p) && std::isfinite(radians)) return true;
+  Log::ErrorOnce(o.Path() + ":pose", fmt::format("{}: position or rotation is not a number; physics keeps its last pose", o.Path()));
+  return false;
+}
+
+// Writes a body's world pose into the object's local transform, through its parents.
+void WritePose(SceneObject& o, b2Vec2 p, float radians) {
+  float deg = WrapAngle(radians) * kRadToDeg;
+  float z = o.localPosition().z;
+  SceneObject* parent = o.parent();
+  if (!parent) {
+    o.SetLocalPose({p.x, p.y, z}, deg);
+    return;
+  }
+  const Affine2& pm = parent->WorldMatrix();
+  Vec2 local = pm.Inverse().Apply({p.x, p.y});
+  float pr = pm.RotationDeg();
+  // Under a mirrored parent a child's own rotation turns the other way.
+  o.SetLocalPose({local.x, local.y, z}, pm.Determinant() < 0 ? pr - deg : deg - pr);
+}
+
+}  // namespace
+
+// ---- listener ----
+
+class PhysicsWorld2D::Listener : public b2ContactListener {
+ public:
+  explicit Listener(std::vector<ContactEvent>& out) : out_(out) {}
+  void BeginContact(b2Contact* contact) override { Record(contact, true); }
+  void EndContact(b2Contact* contact) override { Record(contact, false); }
+
+ private:
+  // Copies only: Box2D is locked here, and End may come from a body being destroyed.
+  void Record(b2Contact* contact, bool begin) {
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    Collider2D* a = ColliderOf(fa);
+    Collider2D* b = ColliderOf(fb);
+    if (!a || !b) return;
+    ContactEvent& e = out_.emplace_back();
+    e.a = a;
+    e.b = b;
+    e.ha = a->handle();
+    e.hb = b->handle();
+    e.ida = a->id();
+    e.idb = b->id();
+    e.begin = begin;
+    e.sensor = fa->IsSensor() || fb->IsSensor();
+    if (!begin || e.sensor) return;
+    b2WorldManifold wm;
+    contact->GetWorldManifold(&wm);
+    e.pointCount = std::min(contact->GetManifold()->pointCount, 2);
+    for (int i = 0; i < e.pointCount; ++i) e.points[i] = V(wm.points[i]);
+    e.normal = V(wm.normal);
+    b2Vec2 at = e.pointCount > 0 ? wm.points[0] : fa->GetBody()->GetWorldCenter();
+    e.relativeVelocity = V(fb->GetBody()->GetLinearVelocityFromWorldPoint(at) -
+                           fa->GetBody()->GetLinearVelocityFromWorldPoint(at));
+  }
+  std::vector<ContactEvent>& out_;
+};
+
+// ---- life ----
+
+PhysicsWorld2D::PhysicsWorld2D(World& world)
+    : world_(world), shapes_(std::make_unique<ShapeList>()), gravity_(ProjectSettings::Current().gravity) {
+  b2world_ = std::make_unique<b2World>(B2(gravity_));
+  listener_ = std::make_unique<Listener>(events_);
+  b2world_->SetContactListener(listener_.get());
+}
+
+PhysicsWorld2D::~PhysicsWorld2D() {
+  // Components normally leave first; any still here must not reach into a freed world.
+  for (Rigidbody2D* rb : bodies_) {
+    rb->body_ = nullptr;
+    rb->physics_ = nullptr;
+    rb->colliders_.clear();
+  }
+  for (Collider2D* c : colliders_) {
+    c->fixtures_.clear();
+    c->ownBody_ = nullptr;
+    c->rigidbody_ = nullptr;
+    c->physics_ = nullptr;
+  }
+  b2world_->SetContactListener(nullptr);
+}
+
+void PhysicsWorld2D::Register(Rigidbody2D* rb) {
+  if (rb->physics_) return;
+  rb->physics_ = this;
+  rb->id_ = nextId_++;
+  bodies_.push_back(rb);
+  MarkDirty(rb);
+  if (!(rb->pendingForce_ == Vec2{}) || rb->pendingTorque_ != 0 || !(rb->pendingImpulse_ == Vec2{}) ||
+      rb->pendingAngularImpulse_ != 0)
+    QueueForces(rb);
+}
+
+void PhysicsWorld2D::Unregister(Rigidbody2D* rb) {
+  if (rb->physics_ != this) return;
+  for (Collider2D* c : rb->colliders_) {
+    // Box2D frees these fixtures with the body.
+    c->fixtures_.clear();
+    c->rigidbody_ = nullptr;
+    if (!c->IsMarkedForDestroy()) MarkDirty(c);
+  }
+  rb->colliders_.clear();
+  if (rb->body_) {
+    WakeTouching(rb->body_);  // or what rested on it would hang in the air asleep
+    b2world_->DestroyBody(rb->body_);
+  }
+  rb->body_ = nullptr;
+  std::erase(bodies_, rb);
+  std::erase(dirtyBodies_, rb);
+  std::erase(forced_, rb);
+  std::erase(massDirty_, rb);
+  rb->physics_ = nullptr;
+}
+
+void PhysicsWorld2D::MarkDirty(Rigidbody2D* rb) {
+  if (rb->physics_ != this || rb->dirty_) return;
+  rb->dirty_ = true;
+  dirtyBodies_.push_back(rb);
+}
+
+void PhysicsWorld2D::MarkMassDirty(Rigidbody2D* rb) {
+  if (rb->physics_ != this || rb->massDirty_) return;
+  rb->massDirty_ = true;
+  massDirty_.push_back(rb);
+}
+
+void PhysicsWorld2D::QueueForces(Rigidbody2D* rb) {
+  if (rb->physics_ != this || rb->queuedForces_) return;
+  rb->queuedForces_ = true;
+  forced_.push_back(rb);
+}
+
+void PhysicsWorld2D::Register(Collider2D* c) {
+  if (c->physics_) return;
+  c->physics_ = this;
+  c->id_ = nextId_++;
+  colliders_.push_back(c);
+  MarkDirty(c);
+}
+
+void PhysicsWorld2D::Unregister(Collider2D* c) {
+  if (c->physics_ != this) return;
+  Rigidbody2D* rb = c->rigidbody_;
+  DestroyFixtures(c);
+  Detach(c);
+  if (c->ownBody_) b2world_->DestroyBody(c->ownBody_);
+  c->ownBody_ = nullptr;
+  std::erase(colliders_, c);
+  std::erase(dirtyColliders_, c);
+  c->physics_ = nullptr;
+  // The body's mass now comes from fewer shapes; an impulse before the next step must see it.
+  if (rb && rb->body_ && !b2world_->IsLocked()) ApplyMass(rb);
+}
+
+void PhysicsWorld2D::MarkDirty(Collider2D* c) {
+  if (c->physics_ != this || c->dirty_) return;
+  c->dirty_ = true;
+  dirtyColliders_.push_back(c);
+}
+
+// ---- the step ----
+
+void PhysicsWorld2D::Step(float dt) {
+  SyncGravity();
+  PollChanges();
+  ApplyPending();
+  PushTransforms(dt);
+  ApplyForces();
+  b2world_->Step(dt, kVelocityIterations, kPositionIterations);
+  PullTransforms();
+  DispatchContacts();
+}
+
+void PhysicsWorld2D::SyncGravity() {
+  Vec2 g = ProjectSettings::Current().gravity;
+  if (g == gravity_ || !Finite(g)) return;
+  gravity_ = g;
+  b2world_->SetGravity(B2(g));
+}
+
+void PhysicsWorld2D::PollChanges() {
+  for (Rigidbody2D* rb : bodies_) {
+    b2Body* b = rb->body_;
+    if (!b) continue;
+    if (rb->bodyType != rb->appliedType_) ApplyType(rb);
+    if (rb->gravityScale != rb->appliedGravityScale_) {
+      rb->appliedGravityScale_ = rb->gravityScale;
+      b->SetGravityScale(std::isfinite(rb->gravityScale) ? rb->gravityScale : 1.0f);
+      b->SetAwake(true);
+    }
+    if (rb->freezeRotation != rb->appliedFreeze_) {
+      rb->appliedFreeze_ = rb->freezeRotation;
+      b->SetFixedRotation(rb->freezeRotation);
+      MarkMassDirty(rb);
+    }
+    if (rb->drag != rb->appliedDrag_ || rb->angularDrag != rb->appliedAngularDrag_) {
+      rb->appliedDrag_ = rb->drag;
+      rb->appliedAngularDrag_ = rb->angularDrag;
+      b->SetLinearDamping(std::isfinite(rb->drag) ? std::fmax(rb->drag, 0.0f) : 0.0f);
+      b->SetAngularDamping(std::isfinite(rb->angularDrag) ? std::fmax(rb->angularDrag, 0.0f) : 0.0f);
+    }
+    if (rb->mass != rb->appliedMass_) MarkMassDirty(rb);
+  }
+
+  for (Collider2D* c : colliders_) {
+    // A disabled collider has nothing built; enabling it marks it dirty.
+    if (!c->builtLive_ || c->dirty_) continue;
+    const SceneObject& o = c->object();
+    if (c->isTrigger != c->builtTrigger_ || o.layer != c->builtLayer_ || !(c->offset == c->builtOffset_) ||
+        c->friction != c->builtFriction_ || c->bounciness != c->builtBounciness_ || c->ShapeChanged()) {
+      MarkDirty(c);
+      continue;
+    }
+    uint64_t v = o.transformVersion();
+    if (v == c->seenVersion_) continue;
+    c->seenVersion_ = v;
+    // Moved, re-parented or rescaled by someone other than the body it rides on.
+    if (FindBodyFor(c) != c->rigidbody_ || !NearlyEqual(ToBody(c), c->builtToBody_)) {
+      MarkDirty(c);
+      continue;
+    }
+    if (b2Body* own = c->ownBody_) {
+      Vec2 p;
+      float a;
+      if (!PoseOf(o, p, a)) continue;
+      b2Vec2 cur = own->GetPosition();
+      float tol = kPoseTolerance * std::fmax(1.0f, std::fmax(std::fabs(p.x), std::fabs(p.y)));
+      float da = WrapAngle(a - own->GetAngle());
+      if (std::fabs(p.x - cur.x) <= tol && std::fabs(p.y - cur.y) <= tol && std::fabs(da) <= kAngleTolerance) continue;
+      own->SetTransform(B2(p), own->GetAngle() + da);
+      // A static body is never awake, so wake what it touched or it keeps its old contacts.
+      WakeTouching(own);
+    }
+  }
+}
+
+void PhysicsWorld2D::ApplyPending() {
+  if (b2world_->IsLocked()) return;
+  while (!dirtyBodies_.empty() || !dirtyColliders_.empty()) {
+    if (!dirtyBodies_.empty()) {
+      std::vector<Rigidbody2D*> list;
+      list.swap(dirtyBodies_);
+      std::sort(list.begin(), list.end(), [](Rigidbody2D* x, Rigidbody2D* y) { return x->id_ < y->id_; });
+      for (Rigidbody2D* rb : list) {
+        rb->dirty_ = false;
+        ApplyBodyState(rb);
+      }
+      continue;  // bodies first: their colliders were just marked
+    }
+    std::vector<Collider2D*> list;
+    list.swap(dirtyColliders_);
+    std::sort(list.begin(), list.end(), [](Collider2D* x, Collider2D* y) { return x->id_ < y->id_; });
+    for (Collider2D* c : list) {
+      c->dirty_ = false;
+      Rebuild(c);
+    }
+  }
+  if (!massDirty_.empty()) {
+    for (Rigidbody2D* rb : massDirty_) {
+      rb->massDirty_ = false;
+      ApplyMass(rb);
+    }
+    massDirty_.clear();
+  }
+}
+
+void PhysicsWorld2D::PushTransforms(float dt) {
+  for (Rigidbody2D* rb : bodies_) {
+    b2Body* b = rb->body_;
+    if (!b || !b->IsEnabled()) continue;
+    SceneObject& o = rb->object();
+    uint64_t v = o.transformVersion();
+    if (v == rb->seenVersion_) continue;
+    rb->seenVersion_ = v;
+    Vec2 p;
+    float a;
+    if (!PoseOf(o, p, a)) continue;
+    b2Vec2 cur = b->GetPosition();
+    float dx = p.x - cur.x, dy = p.y - cur.y;
+    float da = WrapAngle(a - b->GetAngle());
+    float tol = kPoseTolerance * std::fmax(1.0f, std::fmax(std::fabs(p.x), std::fabs(p.y)));
+    if (std::fabs(dx) <= tol && std::fabs(dy) <= tol && std::fabs(da) <= kAngleTolerance) continue;
+    float target = b->GetAngle() + da;  // keeps Box2D's angle continuous
+    switch (rb->appliedType_) {
+      case RigidbodyType2D::Static:
+        b->SetTransform(B2(p), target);
+        WakeTouching(b);
+        break;
+      case RigidbodyType2D::Dynamic:
+        b->SetTransform(B2(p), target);
+        b->SetAwake(true);
+        break;
+      case RigidbodyType2D::Kinematic:
+        if (dx * dx + dy * dy > kTeleportDistance * kTeleportDistance || std::fabs(da) > kTeleportAngle) {
+          b->SetTransform(B2(p), target);
+          b->SetAwake(true);
+          break;
+        }
+        // Moved by its transform (a parent, a grab): sweep there so dynamic bodies are pushed
+        // and triggers on the way see it; its own velocity comes back after the step.
+        rb->userVx_ = b->GetLinearVelocity().x;
+        rb->userVy_ = b->GetLinearVelocity().y;
+        rb->userW_ = b->GetAngularVelocity();
+        b->SetLinearVelocity({dx / dt, dy / dt});
+        b->SetAngularVelocity(da / dt);
+        b->SetAwake(true);
+        rb->driven_ = true;
+        break;
+    }
+  }
+}
+
+void PhysicsWorld2D::ApplyForces() {
+  if (forced_.empty()) return;
+  for (Rigidbody2D* rb : forced_) {
+    rb->queuedForces_ = false;
+    b2Body* b = rb->body_;
+    if (b) {
+      if (!(rb->pendingImpulse_ == Vec2{})) b->ApplyLinearImpulseToCenter(B2(rb->pendingImpulse_), true);
+      if (rb->pendingAngularImpulse_ != 0) b->ApplyAngularImpulse(rb->pendingAngularImpulse_, true);
+      if (!(rb->pendingForce_ == Vec2{})) b->ApplyForceToCenter(B2(rb->pendingForce_), true);
+      if (rb->pendingTorque_ != 0) b->ApplyTorque(rb->pendingTorque_, true);
+      rb->pendingImpulse_ = {};
+      rb->pendingAngularImpulse_ = 0;
+    }
+    // A continuous force lasts one step, body or not.
+    rb->pendingForce_ = {};
+    rb->pendingTorque_ = 0;
+  }
+  forced_.clear();
+}
+
+void PhysicsWorld2D::PullTransforms() {
+  for (Rigidbody2D* rb : bodies_) {
+    b2Body* b = rb->body_;
+    if (!b) continue;
+    if (rb->driven_) {
+      // Its transform is already where the sweep went.
+      rb->driven_ = false;
+      b->SetLinearVelocity({rb->userVx_, rb->userVy_});
+      b->SetAngularVelocity(rb->userW_);
+      continue;
+    }
+    if (rb->appliedType_ == RigidbodyType2D::Static || !b->IsEnabled() || !b->IsAwake()) continue;
+    if (rb->appliedType_ == RigidbodyType2D::Kinematic && b->GetLinearVelocity() == b2Vec2_zero &&
+        b->GetAngularVelocity() == 0)
+      continue;
+    SceneObject& o = rb->object();
+    WritePose(o, b->GetPosition(), b->GetAngle());
+    rb->seenVersion_ = o.transformVersion();
+    for (Collider2D* c : rb->colliders_) c->seenVersion_ = c->object().transformVersion();
+  }
+}
+
+// ---- contacts ----
+
+void PhysicsWorld2D::DispatchContacts() {
+  if (events_.empty() && pairs_.empty()) return;
+  processing_.swap(events_);
+  events_.clear();
+  for (const ContactEvent& raw : processing_) {
+    ContactEvent e = raw;
+    if (e.ida > e.idb) {
+      std::swap(e.a, e.b);
+      std::swap(e.ha, e.hb);
+      std::swap(e.ida, e.idb);
+      e.normal = -e.normal;
+      e.relativeVelocity = -e.relativeVelocity;
+    }
+    uint64_t key = (static_cast<uint64_t>(e.ida) << 32) | e.idb;
+    auto [it, inserted] = pairs_.try_emplace(key);
+    Pair& p = it->second;
+    if (inserted) {
+      p.lo = e.a;
+      p.hi = e.b;
+      p.hlo = e.ha;
+      p.hhi = e.hb;
+    }
+    if (e.begin) {
+      ++p.count;
+      p.began = true;
+      if (!p.hasInfo) {
+        p.info = e;
+        p.hasInfo = true;
+      }
+    } else if (p.count > 0) {
+      --p.count;
+    }
+  }
+  processing_.clear();
+
+  // Callbacks may disable, destroy or re-type anything; Box2D then reports into events_, which
+  // the next step reads. Nothing here changes pairs_ but this loop.
+  auto enter = [this](Pair& p, bool trigger) {
+    if (!p.lo->IsActiveAndEnabled() || !p.hi->IsActiveAndEnabled()) return;
+    p.trigger = trigger;
+    p.delivered = true;
+    Raise(p, trigger ? Kind::TriggerEnter : Kind::CollisionEnter);
+  };
+  for (auto it = pairs_.begin(); it != pairs_.end();) {
+    Pair& p = it->second;
+    if (!HandleTable::Alive(p.hlo) || !HandleTable::Alive(p.hhi)) {
+      it = pairs_.erase(it);
+      continue;
+    }
+    // A collider marked for destruction is out of every event from that moment.
+    if (p.lo->IsMarkedForDestroy() || p.hi->IsMarkedForDestroy() || p.lo->physics_ != this ||
+        p.hi->physics_ != this) {
+      p.delivered = p.began = p.hasInfo = false;
+      it = p.count == 0 ? pairs_.erase(it) : std::next(it);
+      continue;
+    }
+    bool touching = p.count > 0;
+    bool trigger = p.lo->builtTrigger_ || p.hi->builtTrigger_;
+    if (p.delivered) {
+      if (!touching) {
+        p.delivered = false;
+        if (p.trigger) Raise(p, Kind::TriggerExit);
+      } else if (p.trigger != trigger) {
+        // Turned trigger or solid while touching: Box2D sends nothing, so we do.
+        p.delivered = false;
+        if (p.trigger) Raise(p, Kind::TriggerExit);
+        enter(p, trigger);
+      } else if (p.trigger) {
+        Raise(p, Kind::TriggerStay);
+      }
+    } else if (touching) {
+      enter(p, trigger);
+    } else if (p.began) {
+      // Touched and parted within one step.
+      enter(p, trigger);
+      if (p.delivered) {
+        p.delivered = false;
+        if (p.trigger) Raise(p, Kind::TriggerExit);
+      }
+    }
+    p.began = p.hasInfo = false;
+    it = (p.count == 0 && !p.delivered) ? pairs_.erase(it) : std::next(it);
+  }
+}
+
+void PhysicsWorld2D::Raise(Pair& p, Kind kind) {
+  if (kind != Kind::CollisionEnter) {
+    Deliver(p.lo, p.hlo, p.hi, p.hhi, kind, nullptr);
+    Deliver(p.hi, p.hhi, p.lo, p.hlo, kind, nullptr);
+    return;
+  }
+  Collision2D lo, hi;
+  lo.collider = p.hi;
+  lo.rigidbody = p.hi->rigidbody_;
+  lo.otherCollider = p.lo;
+  hi.collider = p.lo;
+  hi.rigidbody = p.lo->rigidbody_;
+  hi.otherCollider = p.hi;
+  if (p.hasInfo) {
+    lo.contactCount = hi.contactCount = p.info.pointCount;
+    for (int i = 0; i < p.info.pointCount; ++i) lo.points[i] = hi.points[i] = p.info.points[i];
+    lo.normal = -p.info.normal;
+    hi.normal = p.info.normal;
+    lo.relativeVelocity = p.info.relativeVelocity;
+    hi.relativeVelocity = -p.info.relativeVelocity;
+  }
+  Deliver(p.lo, p.hlo, p.hi, p.hhi, kind, &lo);
+  Deliver(p.hi, p.hhi, p.lo, p.hlo, kind, &hi);
+}
+
+void PhysicsWorld2D::Deliver(Collider2D* self, Handle selfHandle, Collider2D* other, Handle otherHandle, Kind kind,
+                             const Collision2D* collision) {
+  auto valid = [&] {
+    if (!HandleTable::Alive(selfHandle) || !HandleTable::Alive(otherHandle)) return false;
+    if (self->IsMarkedForDestroy() || other->IsMarkedForDestroy()) return false;
+    return kind == Kind::TriggerExit || (self->IsActiveAndEnabled() && other->IsActiveAndEnabled());
+  };
+  SceneObject* objects[2] = {&self->object(), nullptr};
+  if (self->rigidbody_ && &self->rigidbody_->object() != objects[0]) objects[1] = &self->rigidbody_->object();
+  for (SceneObject* o : objects) {
+    if (!o) continue;
+    const auto& comps = o->components();
+    // Index loop with the count fixed: a callback may add components.
+    for (size_t i = 0, n = comps.size(); i < n && i < comps.size(); ++i) {
+      if (!valid()) return;
+      Component* comp = comps[i].get();
+      if (!comp->IsCreated() || !comp->IsActiveAndEnabled()) continue;
+      switch (kind) {
+        case Kind::TriggerEnter: comp->TriggerEnter(*other); break;
+        case Kind::TriggerStay: comp->TriggerStay(*other); break;
+        case Kind::TriggerExit: comp->TriggerExit(*other); break;
+        case Kind::CollisionEnter: {
+          Collision2D copy = *collision;  // each receiver may scribble on its own
+          comp->CollisionEnter(copy);
+          break;
+        }
+      }
+    }
+  }
+}
+
+// ---- bodies ----
+
+void PhysicsWorld2D::CreateBody(Rigidbody2D* rb) {
+  SceneObject& o = rb->object();
+  Vec2 p;
+  float a;
+  if (!PoseOf(o, p, a)) {
+    p = {};
+    a = 0;
+  }
+  b2BodyDef def;
+  def.type = B2Type(rb->bodyType);
+  def.position = B2(p);
+  def.angle = a;
+  if (rb->bodyType != RigidbodyType2D::Static) {
+    def.linearVelocity = B2(rb->pendingVelocity_);
+    def.angularVelocity = rb->pendingAngularVelocity_ * kDegToRad;
+  }
+  def.linearDamping = std::isfinite(rb->drag) ? std::fmax(rb->drag, 0.0f) : 0.0f;
+  def.angularDamping = std::isfinite(rb->angularDrag) ? std::fmax(rb->angularDrag, 0.0f) : 0.0f;
+  def.gravityScale = std::isfinite(rb->gravityScale) ? rb->gravityScale : 1.0f;
+  def.fixedRotation = rb->freezeRotation;
+  def.enabled = rb->IsActiveAndEnabled();
+  def.userData.pointer = reinterpret_cast<uintptr_t>(rb);
+  rb->body_ = b2world_->CreateBody(&def);
+  rb->appliedType_ = rb->bodyType;
+  rb->appliedGravityScale_ = rb->gravityScale;
+  rb->appliedFreeze_ = rb->freezeRotation;
+  rb->appliedDrag_ = rb->drag;
+  rb->appliedAngularDrag_ = rb->angularDrag;
+  rb->pendingVelocity_ = {};
+  rb->pendingAngularVelocity_ = 0;
+  rb->seenVersion_ = o.transformVersion();
+  ApplyMass(rb);
+}
+
+void PhysicsWorld2D::ApplyBodyState(Rigidbody2D* rb) {
+  if (!rb->body_) {
+    CreateBody(rb);
+    MarkSubtreeColliders(rb);
+    return;
+  }
+  bool enabled = rb->IsActiveAndEnabled();
+  if (rb->body_->IsEnabled() == enabled) return;
+  if (!enabled) WakeTouching(rb->body_);
+  rb->body_->SetEnabled(enabled);
+  // Its object may have moved while the body slept disabled.
+  if (enabled) rb->seenVersion_ = kUnseen;
+}
+
+void PhysicsWorld2D::ApplyType(Rigidbody2D* rb) {
+  b2Body* b = rb->body_;
+  if (!b || rb->appliedType_ == rb->bodyType) return;
+  if (b2world_->IsLocked()) return;  // the next step's poll applies it
+  b->SetType(B2Type(rb->bodyType));
+  // A body made kinematic is held by its transform (a grab, a platform): it stops.
+  if (rb->bodyType == RigidbodyType2D::Kinematic) {
+    b->SetLinearVelocity(b2Vec2_zero);
+    b->SetAngularVelocity(0);
+  }
+  rb->appliedType_ = rb->bodyType;
+  rb->driven_ = false;
+  ApplyMass(rb);
+}
+
+void PhysicsWorld2D::ApplyMass(Rigidbody2D* rb) {
+  b2Body* b = rb->body_;
+  if (!b) return;
+  rb->appliedMass_ = rb->mass;
+  if (b->GetType() != b2_dynamicBody) return;
+  float m = rb->mass;
+  if (!(m > 0) || !std::isfinite(m)) {
+    Log::WarningOnce(rb->object().Path() + ":mass",
+                     fmt::format("{}: Rigidbody2D mass must be above 0 kg; using 1 kg", rb->object().Path()));
+    m = 1;
+  }
+  // Centre and inertia from the solid shapes at unit density (the triggers when there are
+  // none), scaled to the body's own mass. Fixtures carry no density, so Box2D never recomputes.
+  double total = 0, cx = 0, cy = 0, inertia = 0;
+  for (int pass = 0; pass < 2 && total <= 0; ++pass)
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+      if (f->IsSensor() != (pass == 1)) continue;
+      b2MassData md;
+      f->GetShape()->ComputeMass(&md, 1.0f);
+      total += md.mass;
+      cx += static_cast<double>(md.mass) * md.center.x;
+      cy += static_cast<double>(md.mass) * md.center.y;
+      inertia += md.I;
+    }
+  b2MassData out;
+  out.mass = m;
+  out.center.SetZero();
+  out.I = 0;
+  if (total > 0) {
+    cx /= total;
+    cy /= total;
+    double centroidInertia = (inertia - total * (cx * cx + cy * cy)) * (m / total);
+    out.center.Set(static_cast<float>(cx), static_cast<float>(cy));
+    if (centroidInertia > 0) {
+      // Box2D subtracts m·|c|² again in float; keep the result above zero however far the centre.
+      float shift = m * b2Dot(out.center, out.center);
+      float inertiaAtOrigin = static_cast<float>(centroidInertia) + shift;
+      while (!(inertiaAtOrigin - shift > 0)) inertiaAtOrigin = std::nextafter(inertiaAtOrigin, 1e30f) * 1.0000001f;
+      out.I = inertiaAtOrigin;
+    }
+  }
+  b->SetMassData(&out);
+}
+
+void PhysicsWorld2D::WakeTouching(b2Body* body) {
+  for (b2ContactEdge* e = body->GetContactList(); e; e = e->next)
+    if (e->contact->IsTouching()) e->other->SetAwake(true);
+}
+
+void PhysicsWorld2D::MarkSubtreeColliders(Rigidbody2D* rb) {
+  std::vector<Collider2D*> list;
+  rb->object().GetComponentsInChildren<Collider2D>(list, true);
+  for (Collider2D* c : list) MarkDirty(c);
+}
+
+// ---- colliders ----
+
+Rigidbody2D* PhysicsWorld2D::FindBodyFor(const Collider2D* c) const {
+  for (const SceneObject* o = &c->object(); o; o = o->parent())
+    for (const auto& comp : o->components())
+      if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()))
+        if (!rb->IsMarkedForDestroy() && rb->physics_ == this) return rb;
+  return nullptr;
+}
+
+Affine2 PhysicsWorld2D::ToBody(const Collider2D* c) const {
+  // Body frame = the body object's position and rotation; its scale stays in the shapes.
+  // Built from local transforms below the body so a far-away body adds no rounding.
+  const SceneObject* bodyObject = c->rigidbody_ ? &c->rigidbody_->object() : &c->object();
+  Affine2 chain;
+  for (const SceneObject* o = &c->object(); o && o != bodyObject; o = o->parent()) chain = o->LocalMatrix() * chain;
+  Vec2 s = bodyObject->lossyScale();
+  return Affine2{s.x, 0, 0, s.y, 0, 0} * chain;
+}
+
+void PhysicsWorld2D::DestroyFixtures(Collider2D* c) {
+  if (c->fixtures_.empty()) return;
+  b2Body* body = c->fixtures_.front()->GetBody();
+  // Wake what touched these fixtures, so the rebuilt ones meet it again in the next step
+  // and the contact carries on without a false exit.
+  for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) {
+    b2Contact* k = e->contact;
+    if (!k->IsTouching()) continue;
+    for (b2Fixture* f : c->fixtures_)
+      if (k->GetFixtureA() == f || k->GetFixtureB() == f) e->other->SetAwake(true);
+  }
+  for (b2Fixture* f : c->fixtures_) body->DestroyFixture(f);
+  c->fixtures_.clear();
+  if (c->rigidbody_) MarkMassDirty(c->rigidbody_);
+}
+
+void PhysicsWorld2D::Detach(Collider2D* c) {
+  if (c->rigidbody_) std::erase(c->rigidbody_->colliders_, c);
+  c->rigidbody_ = nullptr;
+}
+
+void PhysicsWorld2D::Rebuild(Collider2D* c) {
+  SceneObject& o = c->object();
+  bool live = c->IsCreated() && c->IsActiveAndEnabled();
+  Rigidbody2D* rb = FindBodyFor(c);
+  if (rb && !rb->body_) CreateBody(rb);
+  DestroyFixtures(c);
+  if (rb != c->rigidbody_) {
+    Detach(c);
+    if (rb) {
+      rb->colliders_.push_back(c);
+      c->rigidbody_ = rb;
+    }
+  }
+  if (rb && c->ownBody_) {
+    b2world_->DestroyBody(c->ownBody_);
+    c->ownBody_ = nullptr;
+  }
+
+  b2Body* body = rb ? rb->body_ : nullptr;
+  if (!rb && live) {
+    Vec2 p;
+    float a;
+    if (!PoseOf(o, p, a)) {
+      p = {};
+      a = 0;
+    }
+    if (!c->ownBody_) {
+      b2BodyDef def;
+      def.type = b2_staticBody;
+      def.position = B2(p);
+      def.angle = a;
+      c->ownBody_ = b2world_->CreateBody(&def);
+    } else {
+      c->ownBody_->SetTransform(B2(p), a);
+    }
+    body = c->ownBody_;
+  }
+
+  c->builtLive_ = live;
+  c->builtTrigger_ = c->isTrigger;
+  c->builtLayer_ = o.layer;
+  c->builtOffset_ = c->offset;
+  c->builtFriction_ = c->friction;
+  c->builtBounciness_ = c->bounciness;
+  c->seenVersion_ = o.transformVersion();
+  c->RememberShape();
+  c->builtToBody_ = ToBody(c);
+  if (!live || !body) return;
+
+  shapes_->Clear();
+  c->BuildShapes(c->builtToBody_, *shapes_);
+  if (shapes_->degenerate)
+    Log::WarningOnce(o.Path() + ":" + c->Type().name + ":degenerate",
+                     fmt::format("{}: {} is too small or flat for physics; using the smallest shape", o.Path(),
+                                 c->Type().name));
+  int layer = o.layer;
+  if (layer < 0 || layer >= ProjectSettings::kMaxLayers) {
+    Log::ErrorOnce(o.Path() + ":layer", fmt::format("{}: layer {} is outside 0 to {}; the collider uses Default",
+                                                     o.Path(), layer, ProjectSettings::kMaxLayers - 1));
+    layer = 0;
+  }
+  b2FixtureDef def;
+  def.density = 0;  // ApplyMass sets the body's mass from its own field
+  def.friction = std::isfinite(c->friction) ? std::fmax(c->friction, 0.0f) : 0.4f;
+  def.restitution = std::isfinite(c->bounciness) ? Clamp01(c->bounciness) : 0.0f;
+  def.isSensor = c->isTrigger;
+  def.filter.categoryBits = static_cast<uint16>(1u << layer);
+  def.filter.maskBits = ProjectSettings::Current().collisionMasks[static_cast<size_t>(layer)];
+  def.userData.pointer = reinterpret_cast<uintptr_t>(c);
+  for (const b2CircleShape& s : shapes_->circles) {
+    def.shape = &s;
+    c->fixtures_.push_back(body->CreateFixture(&def));
+  }
+  for (const b2PolygonShape& s : shapes_->polygons) {
+    def.shape = &s;
+    c->fixtures_.push_back(body->CreateFixture(&def));
+  }
+  if (body->GetType() != b2_staticBody) body->SetAwake(true);
+  if (rb) MarkMassDirty(rb);
+}
+
+// ---- queries ----
+
+void PhysicsWorld2D::OverlapCircle(Vec2 centre, float radius, uint32_t layerMask, std::vector<Collider2D*>& out) {
+  out.clear();
+  ApplyPending();
+  if (!Finite(centre) || !std::isfinite(radius)) return;
+  radius = std::fmax(radius, 0.0f);
+
+  struct Query : b2QueryCallback {
+    b2CircleShape circle;
+    b2Transform identity;
+    uint32_t mask = 0;
+    bool triggers = true;
+    std::vector<Collider2D*>* out = nullptr;
+    bool ReportFixture(b2Fixture* f) override {
+      Collider2D* c = ColliderOf(f);
+      if (!c || !(mask & f->GetFilterData().categoryBits)) return true;
+      if (f->IsSensor() && !triggers) return true;
+      // The tree hands back fat boxes; test the real shape, child by child.
+      const b2Shape* shape = f->GetShape();
+      for (int32 i = 0; i < shape->GetChildCount(); ++i)
+        if (b2TestOverlap(&circle, 0, shape, i, identity, f->GetBody()->GetTransform())) {
+          out->push_back(c);
+          break;
+        }
+      return true;
+    }
+  } q;
+  q.circle.m_p = B2(centre);
+  q.circle.m_radius = radius;
+  q.identity.SetIdentity();
+  q.mask = layerMask;
+  q.triggers = ProjectSettings::Current().queriesHitTriggers;
+  q.out = &out;
+  b2AABB box;
+  box.lowerBound.Set(centre.x - radius, centre.y - radius);
+  box.upperBound.Set(centre.x + radius, centre.y + radius);
+  b2world_->QueryAABB(&q, box);
+  std::sort(out.begin(), out.end(), [](Collider2D* a, Collider2D* b) { return a->id() < b->id(); });
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+RaycastHit2D PhysicsWorld2D::Raycast(Vec2 origin, Vec2 direction, float length, uint32_t layerMask) {
+  RaycastHit2D hit;
+  ApplyPending();
+  if (!Finite(origin) || !Finite(direction) || !std::isfinite(length) || !(length > 0)) return hit;
+  Vec2 d = direction.Normalized();
+  b2Vec2 p1 = B2(origin), p2 = B2(origin + d * length);
+  // Box2D asserts on a ray of no length.
+  if (!((p2 - p1).LengthSquared() > 0)) return hit;
+
+  struct Ray : b2RayCastCallback {
+    uint32_t mask = 0;
+    bool triggers = true;
+    RaycastHit2D* hit = nullptr;
+    float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+      Collider2D* c = ColliderOf(f);
+      // -1 skips without clipping; returning 1 would throw away the closest hit so far.
+      if (!c || !(mask & f->GetFilterData().categoryBits)) return -1;
+      if (f->IsSensor() && !triggers) return -1;
+      if (!hit->collider || fraction < hit->fraction || (fraction == hit->fraction && c->id() < hit->collider->id())) {
+        hit->collider = c;
+        hit->point = V(point);
+        hit->normal = V(normal);
+        hit->fraction = fraction;
+      }
+      return fraction;
+    }
+  } ray;
+  ray.mask = layerMask;
+  ray.triggers = ProjectSettings::Current().queriesHitTriggers;
+  ray.hit = &hit;
+  b2world_->RayCast(&ray, p1, p2);
+  if (hit) hit.distance = hit.fraction * length;
+  return hit;
+}
+
+// ---- the facade ----
+
+std::vector<Collider2D*> Physics2D::OverlapCircle(Vec2 centre, float radius, uint32_t layerMask) {
+  std::vector<Collider2D*> out;
+  World::Current().System<PhysicsWorld2D>().OverlapCircle(centre, radius, layerMask, out);
+  return out;
+}
+
+void Physics2D::OverlapCircle(Vec2 centre, float radius, uint32_t layerMask, std::vector<Collider2D*>& out) {
+  World::Current().System<PhysicsWorld2D>().OverlapCircle(centre, radius, layerMask, out);
+}
+
+RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float length, uint32_t layerMask) {
+  return World::Current().System<PhysicsWorld2D>().Raycast(origin, direction, length, layerMask);
+}
+
+}  // namespace tc

@@ -1,0 +1,136 @@
+#pragma once
+// The physics service of a world: owns the Box2D world, keeps bodies and transforms in step,
+// and hands contacts to components after each step.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/core/world.h"
+#include "engine/physics/collision2d.h"
+
+class b2Body;
+class b2World;
+
+namespace tc {
+
+class Collider2D;
+class Rigidbody2D;
+struct RaycastHit2D;
+struct ShapeList;
+
+/// Physics of one World, obtained with `world.System<PhysicsWorld2D>()`. Each Step: apply
+/// pending body and fixture changes and the forces gathered since the last step, push moved
+/// static and kinematic transforms to Box2D, step Box2D, pull dynamic bodies back into their
+/// transforms, then raise TriggerEnter/Stay/Exit and CollisionEnter. Box2D is never changed
+/// from inside its own callbacks; everything is ordered by creation ids, never by address.
+class PhysicsWorld2D : public WorldSystem {
+ public:
+  explicit PhysicsWorld2D(World& world);
+  ~PhysicsWorld2D() override;
+  PhysicsWorld2D(const PhysicsWorld2D&) = delete;
+  PhysicsWorld2D& operator=(const PhysicsWorld2D&) = delete;
+
+  /// One fixed step of `dt` seconds.
+  void Step(float dt) override;
+  /// Before the other systems' steps.
+  int Order() const override { return -100; }
+
+  /// Builds bodies and fixtures asked for since the last step, so queries see them.
+  void ApplyPending();
+
+  void OverlapCircle(Vec2 centre, float radius, uint32_t layerMask, std::vector<Collider2D*>& out);
+  RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float length, uint32_t layerMask);
+
+  /// Collider pairs currently touching (diagnostics and tests).
+  size_t PairCount() const { return pairs_.size(); }
+  b2World& box2d() { return *b2world_; }
+
+  /// A kinematic body that would move further than this in one step jumps there instead.
+  static constexpr float kTeleportDistance = 1.0f;  // world units
+
+  // Called by the components.
+  void Register(Rigidbody2D* body);
+  void Unregister(Rigidbody2D* body);
+  void MarkDirty(Rigidbody2D* body);
+  void QueueForces(Rigidbody2D* body);
+  void MarkMassDirty(Rigidbody2D* body);
+  void ApplyType(Rigidbody2D* body);
+  void Register(Collider2D* collider);
+  void Unregister(Collider2D* collider);
+  void MarkDirty(Collider2D* collider);
+
+  /// One Begin or End from Box2D, copied in its callback.
+  struct ContactEvent {
+    Collider2D* a = nullptr;
+    Collider2D* b = nullptr;
+    Handle ha, hb;
+    uint32_t ida = 0, idb = 0;
+    bool begin = false;
+    bool sensor = false;
+    int pointCount = 0;
+    Vec2 points[2];
+    Vec2 normal;  // from a towards b
+    Vec2 relativeVelocity;  // b minus a
+  };
+  /// Buffers Box2D's contact callbacks; implemented in the .cpp.
+  class Listener;
+
+ private:
+  /// A pair of colliders (lower id first) and how many Box2D contacts join them.
+  struct Pair {
+    Collider2D* lo = nullptr;
+    Collider2D* hi = nullptr;
+    Handle hlo, hhi;
+    int count = 0;
+    bool delivered = false;  // enter was raised and exit not yet
+    bool trigger = false;    // kind at enter
+    bool began = false;      // a Begin arrived since the last dispatch
+    bool hasInfo = false;
+    ContactEvent info;       // first Begin since the last dispatch, oriented lo to hi
+  };
+  enum class Kind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
+
+  void SyncGravity();
+  void PollChanges();
+  void PushTransforms(float dt);
+  void ApplyForces();
+  void PullTransforms();
+  void DispatchContacts();
+  void Raise(Pair& p, Kind kind);
+  void Deliver(Collider2D* self, Handle selfHandle, Collider2D* other, Handle otherHandle, Kind kind,
+               const Collision2D* collision);
+
+  void CreateBody(Rigidbody2D* rb);
+  void ApplyBodyState(Rigidbody2D* rb);
+  void ApplyMass(Rigidbody2D* rb);
+  void Rebuild(Collider2D* c);
+  void DestroyFixtures(Collider2D* c);
+  void Detach(Collider2D* c);
+  Rigidbody2D* FindBodyFor(const Collider2D* c) const;
+  Affine2 ToBody(const Collider2D* c) const;
+  void WakeTouching(b2Body* body);
+  void MarkSubtreeColliders(Rigidbody2D* rb);
+
+  World& world_;
+  std::unique_ptr<b2World> b2world_;
+  std::unique_ptr<Listener> listener_;
+  std::unique_ptr<ShapeList> shapes_;
+  Vec2 gravity_;
+  uint32_t nextId_ = 1;
+
+  std::vector<Rigidbody2D*> bodies_;      // by id
+  std::vector<Collider2D*> colliders_;    // by id
+  std::vector<Rigidbody2D*> dirtyBodies_;
+  std::vector<Collider2D*> dirtyColliders_;
+  std::vector<Rigidbody2D*> forced_;
+  std::vector<Rigidbody2D*> massDirty_;
+
+  std::vector<ContactEvent> events_;      // filled by the listener
+  std::vector<ContactEvent> processing_;  // being dispatched
+  std::map<uint64_t, Pair> pairs_;        // key: lower id << 32 | higher id
+};
+
+}  // namespace tc
