@@ -1,0 +1,26 @@
+// The "units" section of a headless run's summary: every unit still in the world at the end,
+// alive or dead, in creation order.
+#include "engine/core/summary.h"
+#include "engine/core/world.h"
+#include "game/units/unit_base.h"
+
+namespace tc {
+namespace {
+
+Json UnitsSection(World& world) {
+  auto units = world.FindAll<UnitBase>();
+  if (units.empty()) return nullptr;
+  Json list = Json::array();
+  for (UnitBase* u : units)
+    list.push_back({{"path", u->object().Path()},
+                    {"unitName", u->unitName},
+                    {"hp", u->hp},
+                    {"maxHp", u->maxHp},
+                    {"isDead", u->isDead}});
+  return list;
+}
+
+[[maybe_unused]] const bool kUnitsSection = RunSummary::AddProvider("units", UnitsSection);
+
+}  // namespace
+}  // namespace tc
