@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/units/unit_body.h"
+#include "engine/physics/rigidbody2d.h"
 
 namespace tc {
 
@@ -17,7 +17,7 @@ float Damage::Apply(UnitBase& target) {
   SceneObject& to = target.object();
   float pushX = hitForce.x;
   if (SceneObject* from = source.Get(); from && to.position().x < from->position().x) pushX = -pushX;
-  AddImpulseToBody(to, {pushX, hitForce.y});
+  if (auto* body = to.GetComponent<Rigidbody2D>()) body->AddForce({pushX, hitForce.y}, ForceMode2D::Impulse);
   hitTargets.emplace_back(&target);
   return target.TakeDamage(*this);
 }

@@ -9,7 +9,6 @@
 #include "engine/core/time.h"
 #include "game/units/damage.h"
 #include "game/units/unit_base.h"
-#include "game/units/unit_body.h"
 
 namespace tc {
 
@@ -24,7 +23,7 @@ Component* FindByTypeName(SceneObject& o, std::string_view typeName) {
 void StatusEffectControl::Created() {
   if (!target) target = GetComponent<UnitBase>();
   if (!anim) anim = FindByTypeName(object(), "Animator");
-  if (!body) body = FindBodyOn(object());
+  if (!body) body = GetComponent<Rigidbody2D>();
 }
 
 void StatusEffectControl::FirstFrame() {
@@ -44,7 +43,7 @@ void StatusEffectControl::Frame() {
 }
 
 void StatusEffectControl::BeginStun() {
-  SetBodyVelocity(body.Get(), {0, 0});
+  if (Rigidbody2D* rb = body.Get()) rb->SetVelocity({0, 0});
   if (Component* b = brain.Get()) b->SetEnabled(false);
   isStunned = true;
   if (Component* c = controller.Get()) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/physics/rigidbody2d.h"
 #include "game/units/status_effect.h"
 #include "game/units/unit_base.h"
 
@@ -18,7 +19,7 @@ class StatusEffectControl : public Component {
   Ref<Component> anim;        // the unit's animator; animation reads the stun itself
   Ref<Component> brain;       // switched off while stunned
   Ref<Component> controller;  // its described "CancelSkills" runs when a stun begins
-  Ref<Component> body;        // the unit's 2D rigid body, stopped when a stun begins
+  Ref<Rigidbody2D> body;      // stopped when a stun begins
   Ref<UnitBase> target;
   std::vector<StatusEffectPtr> statuses;  // the packets' own records, not copies
 

@@ -1,5 +1,6 @@
 // Damage packets and UnitBase.TakeDamage: armour, the raw-damage kill rule, protection, the
 // one-hit-per-packet rule and the order of a unit's events.
+#include "engine/physics/rigidbody2d.h"
 #include "unit_fixture.h"
 
 namespace tc::test {
@@ -231,6 +232,50 @@ TEST_F(UnitTest, FirstFrameFindsTheStatusListBesideTheUnit) {
   EXPECT_FALSE(u->statusControl);
   Frames(1);
   EXPECT_EQ(u->statusControl.Get(), status);
+}
+
+struct PushCase {
+  const char* name;
+  bool hasSource;
+  float sourceX;
+  float expectedVx;
+};
+
+class DamagePush : public UnitTest, public ::testing::WithParamInterface<PushCase> {};
+
+TEST_P(DamagePush, PushesAwayFromTheSourceOnce) {
+  const PushCase& c = GetParam();
+  UnitBase* u = MakeUnit("Target", 100);
+  auto* body = u->object().AddComponent<Rigidbody2D>();
+  body->gravityScale = 0;
+  SceneObject* fist = world.CreateObject("Fist");
+  fist->SetPosition({c.sourceX, 0, 0});
+  Damage hit(1, {6, 2});
+  if (c.hasSource) hit.source = fist;
+  hit.Apply(*u);
+  hit.Apply(*u);  // already hit: no second push
+  Frames(2);  // one physics step
+  EXPECT_NEAR(body->velocity().x, c.expectedVx, 1e-4f) << c.name;
+  EXPECT_NEAR(body->velocity().y, 2, 1e-4f) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DamagePush,
+                         ::testing::Values(PushCase{"SourceOnTheLeftPushesRight", true, -3, 6},
+                                           PushCase{"SourceOnTheRightPushesLeft", true, 3, -6},
+                                           PushCase{"SourceLevelPushesRight", true, 0, 6},
+                                           PushCase{"NoSourcePushesAlongTheForce", false, 3, 6}),
+                         [](const ::testing::TestParamInfo<PushCase>& p) { return std::string(p.param.name); });
+
+TEST_F(UnitTest, AnInvulnerableUnitIsPushedWithoutHarm) {
+  UnitBase* u = MakeUnit("Blocker", 100);
+  u->isInvulnerable = true;
+  auto* body = u->object().AddComponent<Rigidbody2D>();
+  body->gravityScale = 0;
+  Damage hit(50, {4, 0});
+  EXPECT_FLOAT_EQ(hit.Apply(*u), -1);
+  Frames(2);
+  EXPECT_NEAR(body->velocity().x, 4, 1e-4f);
+  EXPECT_FLOAT_EQ(u->hp, 100);
 }
 
 }  // namespace
