@@ -1,0 +1,68 @@
+#pragma once
+// The end of a run: after a delay of game time, freeze the run, pay its credits into the save
+// store, offer the score as the best, and show the game-over panel with its texts.
+#include "engine/core/component.h"
+#include "game/modes/game_type.h"
+
+namespace tc {
+
+class SceneObject;
+class MenuSequenceDisplayer;
+
+/// Driven by the run's GameMaster. Acts on one game over per run: a second one (for instance
+/// the hero's death right after the campaign's success) is ignored, so credits are paid once.
+class GameOverServant : public Component {
+  TC_COMPONENT(GameOverServant, Component)
+  Ref<SceneObject> gameOverPanel;
+  /// Seconds of game time between the end of the run and the panel.
+  float gameOverDelay = 1;
+  Ref<SceneObject> totalMoneyText;
+  /// The credits this run paid into the store.
+  float moneyGained = 0;
+  Ref<SceneObject> scoreText;
+  Ref<SceneObject> timeText;
+  Ref<SceneObject> moneyGainText;
+  /// Shown on a new best score.
+  Ref<SceneObject> highScoreText;
+  Ref<MenuSequenceDisplayer> GOSeq;
+  /// The game type and result of the game over being handled.
+  GameType gameType = GameType::Endless;
+  bool isSuccessful = false;
+  /// A game over has been taken; later ones are ignored.
+  bool gameOverTaken = false;
+  /// The panel is up and the results are saved.
+  bool resultsShown = false;
+  /// The score was a new best.
+  bool newBest = false;
+
+  template <class D>
+  static void Describe(D& d) {
+    d.Field("gameOverPanel", &GameOverServant::gameOverPanel);
+    d.Field("gameOverDelay", &GameOverServant::gameOverDelay);
+    d.Field("totalMoneyText", &GameOverServant::totalMoneyText);
+    d.Field("moneyGained", &GameOverServant::moneyGained);
+    d.Field("scoreText", &GameOverServant::scoreText);
+    d.Field("timeText", &GameOverServant::timeText);
+    d.Field("moneyGainText", &GameOverServant::moneyGainText);
+    d.Field("highScoreText", &GameOverServant::highScoreText);
+    d.Field("gameType", &GameOverServant::gameType);
+    d.Field("isSuccessful", &GameOverServant::isSuccessful);
+    d.Field("gameOverTaken", &GameOverServant::gameOverTaken);
+    d.Field("resultsShown", &GameOverServant::resultsShown);
+    d.Field("newBest", &GameOverServant::newBest);
+    d.Method("DelayedGameOver", &GameOverServant::DelayedGameOver);
+    d.Method("OpenNext", &GameOverServant::OpenNext);
+  }
+
+  /// Remembers the result and schedules DelayedGameOver; ignored after the first call.
+  void GameOver(GameType game, bool success);
+  /// Shows the banner, freezes time, pays the run's credits, then opens the panel.
+  void DelayedGameOver();
+  /// Shows the panel, its texts and an interstitial, and offers the score as the best.
+  void OpenNext();
+};
+
+}  // namespace tc
+
+// A described reference needs its full type wherever the description is built.
+#include "engine/core/scene_object.h"

@@ -1,0 +1,32 @@
+#include "game/modes/game_pause_servant.h"
+
+#include "engine/core/scene_object.h"
+#include "engine/core/time.h"
+#include "game/ads/ads_manager.h"
+#include "game/modes/game_master.h"
+#include "game/modes/game_over_servant.h"
+
+namespace tc {
+
+TC_REGISTER_COMPONENT(GamePauseServant);
+
+void GamePauseServant::Pause() { SetPaused(true); }
+void GamePauseServant::UnPause() { SetPaused(false); }
+
+void GamePauseServant::SetPaused(bool paused) {
+  if (SceneObject* panel = pausePanel.Get()) panel->SetActive(paused);
+  GameMaster* master = GameMaster::instance.Get();
+  // Resuming behind the game-over panel would run the finished run on; it stays frozen.
+  const GameOverServant* servant = master ? master->GOMan.Get() : nullptr;
+  const bool runFrozen = master && master->gameIsOver && servant && servant->resultsShown;
+  if (!runFrozen) {
+    Time::timeScale = paused ? 0.0f : 1.0f;
+    if (master) master->gamePaused = paused;
+  }
+  if (AdsManager* ads = AdsManager::instance.Get()) {
+    if (paused) ads->ShowBanner();
+    else ads->HideBanner();
+  }
+}
+
+}  // namespace tc
