@@ -1,0 +1,146 @@
+#pragma once
+// The drawing interface: what renderers, interface widgets and game effects draw with.
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/serialize.h"
+#include "engine/render/tessellate.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace tc {
+
+class Sprite;
+class TextCache;
+
+/// Horizontal placement of text against its anchor point.
+enum class TextAlign { Left, Center, Right };
+TC_ENUM(TextAlign, Left, Center, Right)
+/// Vertical placement of text against its anchor point.
+enum class TextVAlign { Top, Middle, Bottom };
+TC_ENUM(TextVAlign, Top, Middle, Bottom)
+
+/// How drawn text looks. Sizes are logical screen pixels.
+struct TextStyle {
+  float size = 24;
+  bool bold = false;
+  Color color = Color::White();
+  float outlineWidth = 0;
+  Color outlineColor{0.08f, 0.07f, 0.1f, 1};
+  TextAlign align = TextAlign::Left;
+  TextVAlign valign = TextVAlign::Top;
+  float lineSpacing = 1.0f;  // multiple of the font's line height
+};
+
+/// A corner of a textured triangle; `uv` spans the sprite's rectangle, (0, 0) at bottom-left.
+struct TexVertex {
+  Vec2 pos;
+  Color color;
+  Vec2 uv;
+};
+
+/// Textures and scratch targets that belong to one SDL renderer. Free it before the renderer.
+class RenderResources {
+ public:
+  explicit RenderResources(SDL_Renderer* renderer);
+  ~RenderResources();
+  RenderResources(const RenderResources&) = delete;
+  RenderResources& operator=(const RenderResources&) = delete;
+
+  SDL_Renderer* renderer() const { return renderer_; }
+  /// The sprite's texture, made from its rasterised pixels on first use; null if that fails.
+  SDL_Texture* TextureOf(const Sprite& sprite);
+  /// Makes the textures of `sprites` now (start-up), so the first frames do not stall.
+  void Prewarm(std::span<Sprite* const> sprites);
+  /// A render-target texture of at least w x h pixels, one per `slot` (masks use two).
+  SDL_Texture* Scratch(int slot, int w, int h);
+  /// A streaming texture of exactly w x h pixels, reused while the size holds.
+  SDL_Texture* Streaming(int w, int h);
+  TextCache& text() { return *text_; }
+  /// Drops text textures that were not used for a while.
+  void EndFrame();
+  size_t TextureCount() const { return textures_.size(); }
+
+ private:
+  struct Entry {
+    SDL_Texture* texture = nullptr;
+    int version = -1;
+  };
+  SDL_Renderer* renderer_;
+  std::map<const Sprite*, Entry> textures_;
+  SDL_Texture* scratch_[2] = {nullptr, nullptr};
+  int scratchW_[2] = {0, 0}, scratchH_[2] = {0, 0};
+  SDL_Texture* streaming_ = nullptr;
+  int streamingW_ = 0, streamingH_ = 0;
+  std::unique_ptr<TextCache> text_;
+};
+
+/// Draws onto one SDL renderer in logical pixels (y down). A transform maps the caller's
+/// coordinates (world units, canvas pixels) to logical pixels; every primitive goes through it.
+class Painter {
+ public:
+  Painter(RenderResources& resources, int width, int height);
+
+  SDL_Renderer* renderer() const;
+  RenderResources& resources() { return res_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  void SetTransform(const Affine2& toScreen) { transform_ = toScreen; }
+  const Affine2& transform() const { return transform_; }
+  Vec2 ToScreen(Vec2 p) const { return transform_.Apply(p); }
+  /// World units to logical pixels for an orthographic camera at `center` showing `halfHeight`
+  /// world units above and below it.
+  static Affine2 WorldToScreen(Vec2 center, float rotationDeg, float halfHeight, int width, int height);
+  /// Canvas pixels (origin bottom-left, y up) to logical pixels.
+  static Affine2 CanvasToScreen(int width, int height);
+
+  /// The sprite with its pivot at the origin of `model` (sprite units to caller coordinates).
+  void DrawSprite(const Sprite& sprite, const Affine2& model, Color tint);
+  /// Part of the sprite (uvMin..uvMax over its rectangle) on a quad given bottom-left,
+  /// bottom-right, top-right, top-left in caller coordinates.
+  void DrawSpriteQuad(const Sprite& sprite, const Vec2 corners[4], Color tint, Vec2 uvMin = {0, 0},
+                      Vec2 uvMax = {1, 1});
+  /// Textured triangles (three vertices each); a null sprite draws plain colour.
+  void DrawTriangles(std::span<const TexVertex> vertices, const Sprite* sprite);
+  void FillTriangles(std::span<const ColorVertex> vertices);
+  void FillPolygon(std::span<const Vec2> points, Color color);
+  void FillRect(Vec2 min, Vec2 max, Color color);
+  void FillCircle(Vec2 center, float radius, Color color);
+  /// A strip through `points` with a width and colour per point (mitred joins), in caller units.
+  void StrokePath(std::span<const Vec2> points, std::span<const float> widths, std::span<const Color> colors,
+                  bool closed = false);
+  void StrokeLine(Vec2 a, Vec2 b, float width, Color color);
+  /// Text anchored at `anchor` (caller coordinates); glyphs stay upright at the style's pixel size.
+  void DrawText(std::string_view text, Vec2 anchor, const TextStyle& style);
+  /// Size of the text in logical pixels.
+  Vec2 MeasureText(std::string_view text, const TextStyle& style);
+
+  /// Additive blending (glows, sparks) for what is drawn until it is switched off again.
+  void SetAdditive(bool on) { additive_ = on; }
+
+  long calls = 0;
+  long triangles = 0;
+
+ private:
+  void Submit(std::vector<SDL_Vertex>& verts, SDL_Texture* texture);
+  void DrawPixelText(std::string_view line, Vec2 topLeft, float size, Color color);
+
+  RenderResources& res_;
+  int width_, height_;
+  Affine2 transform_;
+  bool additive_ = false;
+  std::vector<SDL_Vertex> scratch_;
+};
+
+/// Colour with every channel limited to 0..1.
+Color ClampColor(Color c);
+
+}  // namespace tc

@@ -1,0 +1,239 @@
+#include "engine/render/render_system.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/render/camera.h"
+#include "engine/render/painter.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite_library.h"
+#include "engine/render/sprite_mask.h"
+
+namespace tc {
+namespace {
+
+constexpr Color kNoCameraBackground{0.1f, 0.1f, 0.12f, 1};
+constexpr float kNoCameraHalfHeight = 5;  // world units
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
+
+struct DrawItem {
+  Renderer* renderer;
+  int layer;
+  int order;
+  uint64_t seq;
+};
+
+}  // namespace
+
+RenderSystem::RenderSystem(World& world) : world_(world) {}
+
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::SetTarget(SDL_Renderer* renderer, int logicalW, int logicalH) {
+  resources_.reset();
+  prewarmedCount_ = 0;
+  target_ = renderer;
+  logicalW_ = std::max(logicalW, 1);
+  logicalH_ = std::max(logicalH, 1);
+  if (target_) resources_ = std::make_unique<RenderResources>(target_);
+}
+
+void RenderSystem::Render() {
+  if (!target_ || !resources_) return;
+  // Sprites loaded since the last frame get their textures before drawing starts.
+  auto loaded = SpriteLibrary::Loaded();
+  if (loaded.size() != prewarmedCount_) {
+    resources_->Prewarm(loaded);
+    prewarmedCount_ = loaded.size();
+  }
+  DrawFrame(*resources_, logicalW_, logicalH_);
+}
+
+void RenderSystem::Add(Renderer* r) {
+  for (auto& e : renderers_)
+    if (e.renderer == r) return;
+  renderers_.push_back({r, nextSeq_++});
+}
+
+void RenderSystem::Remove(Renderer* r) {
+  std::erase_if(renderers_, [r](const Entry& e) { return e.renderer == r; });
+}
+
+void RenderSystem::AddMask(SpriteMask* m) {
+  if (std::find(masks_.begin(), masks_.end(), m) == masks_.end()) masks_.push_back(m);
+}
+void RenderSystem::RemoveMask(SpriteMask* m) { std::erase(masks_, m); }
+
+void RenderSystem::AddCamera(Camera* c) {
+  if (std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end()) cameras_.push_back(c);
+}
+void RenderSystem::RemoveCamera(Camera* c) { std::erase(cameras_, c); }
+
+Camera* RenderSystem::MainCamera() const {
+  Camera* first = nullptr;
+  for (Camera* c : cameras_) {
+    if (!c->IsActiveAndEnabled() || c->IsMarkedForDestroy()) continue;
+    if (c->object().tag == "MainCamera") return c;
+    if (!first) first = c;
+  }
+  return first;
+}
+
+void RenderSystem::DrawFrame(RenderResources& res, int logicalW, int logicalH) {
+  SDL_Renderer* r = res.renderer();
+  Painter painter(res, logicalW, logicalH);
+  stats_ = {};
+
+  Camera* cam = MainCamera();
+  Color bg = cam ? ClampColor(cam->backgroundColor) : kNoCameraBackground;
+  SDL_SetRenderDrawColor(r, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
+  SDL_RenderClear(r);
+
+  const Affine2 view = cam ? cam->ViewMatrix(logicalW, logicalH)
+                           : Painter::WorldToScreen({0, 0}, 0, kNoCameraHalfHeight, logicalW, logicalH);
+  Vec2 viewMin{-1e30f, -1e30f}, viewMax{1e30f, 1e30f};
+  if (cam && std::fabs(cam->object().rotation()) < 1e-3f) cam->ViewBounds(logicalW, logicalH, viewMin, viewMax);
+
+  std::vector<DrawItem> world, screen;
+  world.reserve(renderers_.size());
+  for (const Entry& e : renderers_) {
+    Renderer* rd = e.renderer;
+    if (!rd->IsActiveAndEnabled() || rd->IsMarkedForDestroy()) continue;
+    DrawItem item{rd, rd->SortingLayerIndex(), rd->orderInLayer, e.seq};
+    if (rd->Space() == RenderSpace::Screen) {
+      screen.push_back(item);
+      continue;
+    }
+    Vec2 lo, hi;
+    if (rd->WorldBounds(lo, hi) &&
+        (hi.x < viewMin.x || lo.x > viewMax.x || hi.y < viewMin.y || lo.y > viewMax.y)) {
+      ++stats_.culled;
+      continue;
+    }
+    world.push_back(item);
+  }
+  auto byKey = [](const DrawItem& a, const DrawItem& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    return a.seq < b.seq;
+  };
+  std::sort(world.begin(), world.end(), byKey);
+  std::sort(screen.begin(), screen.end(), byKey);
+
+  bool anyMask = false;
+  for (SpriteMask* m : masks_) anyMask = anyMask || (m->IsActiveAndEnabled() && m->sprite);
+
+  std::vector<Renderer*> run;
+  for (size_t i = 0; i < world.size();) {
+    Renderer* rd = world[i].renderer;
+    MaskInteraction mi = rd->maskInteraction;
+    if (mi == MaskInteraction::None || (mi == MaskInteraction::VisibleOutsideMask && !anyMask)) {
+      painter.SetTransform(view);
+      rd->Draw(painter);
+      ++stats_.drawn;
+      ++i;
+      continue;
+    }
+    // Neighbours in draw order with the same rule share one offscreen pass.
+    run.clear();
+    while (i < world.size() && world[i].renderer->maskInteraction == mi) run.push_back(world[i++].renderer);
+    stats_.masked += static_cast<int>(run.size());
+    if (!anyMask) continue;  // inside no mask at all: nothing shows
+    painter.SetTransform(view);
+    DrawMaskedRun(painter, run, mi == MaskInteraction::VisibleInsideMask);
+  }
+
+  for (const DrawItem& item : screen) {
+    painter.SetTransform(Painter::CanvasToScreen(logicalW, logicalH));
+    item.renderer->Draw(painter);
+    ++stats_.drawn;
+  }
+  stats_.triangles = painter.triangles;
+  stats_.calls = painter.calls;
+  res.EndFrame();
+}
+
+void RenderSystem::DrawMaskedRun(Painter& painter, const std::vector<Renderer*>& run, bool inside) {
+  RenderResources& res = painter.resources();
+  SDL_Renderer* r = res.renderer();
+  const int w = painter.width(), h = painter.height();
+  const Affine2 view = painter.transform();
+
+  // The pass only needs the screen box of what the run draws.
+  SDL_Rect box{0, 0, w, h};
+  {
+    Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    bool known = true;
+    for (Renderer* rd : run) {
+      Vec2 a, b;
+      if (!rd->WorldBounds(a, b)) {
+        known = false;
+        break;
+      }
+      Vec2 mn, mx;
+      QuadBounds(view, a, b, mn, mx);
+      lo = {std::min(lo.x, mn.x), std::min(lo.y, mn.y)};
+      hi = {std::max(hi.x, mx.x), std::max(hi.y, mx.y)};
+    }
+    if (known) {
+      int x0 = std::max(0, static_cast<int>(std::floor(lo.x)) - 1), y0 = std::max(0, static_cast<int>(std::floor(lo.y)) - 1);
+      int x1 = std::min(w, static_cast<int>(std::ceil(hi.x)) + 1), y1 = std::min(h, static_cast<int>(std::ceil(hi.y)) + 1);
+      box = {x0, y0, x1 - x0, y1 - y0};
+    }
+  }
+  if (box.w <= 0 || box.h <= 0) return;
+
+  SDL_Texture* content = res.Scratch(0, w, h);
+  SDL_Texture* cover = res.Scratch(1, w, h);
+  if (!content || !cover) {
+    Log::ErrorOnce("mask-targets", std::string("sprite masks need render targets: ") + SDL_GetError());
+    return;
+  }
+  SDL_Texture* previous = SDL_GetRenderTarget(r);
+  std::vector<Uint8> contentPx(static_cast<size_t>(box.w) * box.h * 4), coverPx(contentPx.size());
+
+  SDL_SetRenderTarget(r, content);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+  SDL_RenderClear(r);
+  for (Renderer* rd : run) {
+    painter.SetTransform(view);
+    rd->Draw(painter);
+  }
+  SDL_RenderReadPixels(r, &box, SDL_PIXELFORMAT_RGBA32, contentPx.data(), box.w * 4);
+
+  SDL_SetRenderTarget(r, cover);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+  SDL_RenderClear(r);
+  painter.SetTransform(view);
+  for (SpriteMask* m : masks_)
+    if (m->IsActiveAndEnabled() && m->sprite) painter.DrawSprite(*m->sprite, m->ModelMatrix(), Color::White());
+  SDL_RenderReadPixels(r, &box, SDL_PIXELFORMAT_RGBA32, coverPx.data(), box.w * 4);
+  SDL_SetRenderTarget(r, previous);
+
+  // Offscreen drawing onto clear pixels leaves premultiplied colour; scale alpha by the mask's
+  // coverage and go back to straight colour for the final blend.
+  for (size_t i = 0; i < contentPx.size(); i += 4) {
+    int a = contentPx[i + 3];
+    int m = inside ? coverPx[i + 3] : 255 - coverPx[i + 3];
+    if (a == 0 || m == 0) {
+      contentPx[i + 3] = 0;
+      continue;
+    }
+    for (int c = 0; c < 3; ++c) contentPx[i + c] = static_cast<Uint8>(std::min(255, contentPx[i + c] * 255 / a));
+    contentPx[i + 3] = static_cast<Uint8>((a * m + 127) / 255);
+  }
+  // One screen-sized streaming texture serves boxes of every size.
+  SDL_Texture* out = res.Streaming(w, h);
+  if (!out) return;
+  const SDL_Rect src{0, 0, box.w, box.h};
+  SDL_UpdateTexture(out, &src, contentPx.data(), box.w * 4);
+  SDL_RenderCopy(r, out, &src, &box);
+  painter.SetTransform(view);
+}
+
+}  // namespace tc

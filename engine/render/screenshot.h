@@ -1,0 +1,20 @@
+#pragma once
+// Offscreen pictures of a world: a software renderer on a surface, no window or display needed.
+#include <string>
+
+struct SDL_Surface;
+
+namespace tc {
+
+class World;
+
+/// Draws the world's current frame into a new width x height RGBA32 surface (caller frees it with
+/// SDL_FreeSurface); `supersample` draws that many times larger and averages down for smooth
+/// edges. Null on failure, logged.
+SDL_Surface* RenderToSurface(World& world, int width, int height, int supersample = 1);
+/// Renders the world offscreen (two samples per pixel side) and writes a PNG; false on failure, logged.
+bool SaveScreenshot(World& world, const std::string& pngPath, int width, int height);
+/// Writes an RGBA32 surface as a PNG file.
+bool WritePng(SDL_Surface* surface, const std::string& path);
+
+}  // namespace tc

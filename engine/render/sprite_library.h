@@ -1,0 +1,32 @@
+#pragma once
+// The sprite kind of the asset database: atlases in content/art/<atlas>.json, loaded on first use.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tc {
+
+class Sprite;
+struct SpriteArt;
+struct ArtAtlas;
+
+/// Every sprite, looked up as "atlas/name". Atlases load when one of their sprites is first
+/// asked for; "builtin/..." sprites (white, circle, soft, ring) exist without any file.
+class SpriteLibrary {
+ public:
+  /// Points the library at `artDir` and forgets loaded atlases.
+  static void SetRoot(const std::string& artDir);
+  static const std::string& Root();
+  /// The sprite "atlas/name", or null with `error` set.
+  static Sprite* Find(std::string_view fullName, std::string* error = nullptr);
+  /// Every sprite name of every atlas file (loads them all).
+  static std::vector<std::string> Names();
+  /// Every sprite loaded so far.
+  static std::vector<Sprite*> Loaded();
+  /// Adds or replaces a sprite made in code (tests, generated art).
+  static Sprite* Add(const std::string& atlas, const std::string& name, const SpriteArt& art, const ArtAtlas& defaults);
+  /// Drops every atlas (sprites handed out before become invalid; only for tests and reloads).
+  static void Clear();
+};
+
+}  // namespace tc

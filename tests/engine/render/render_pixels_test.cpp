@@ -1,0 +1,190 @@
+// Offscreen frames read back pixel by pixel: masks, sorting, flips, opacity and the camera.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_system.h"
+#include "engine/render/screenshot.h"
+#include "engine/render/sprite_mask.h"
+#include "engine/render/sprite_renderer.h"
+#include "render_test_support.h"
+
+namespace tc {
+namespace {
+
+using test::PixelAt;
+
+// 64 x 64 logical pixels over 10 x 10 world units: 6.4 pixels per unit, origin at (32, 32).
+class RenderPixels : public ::testing::Test {
+ protected:
+  RenderPixels() : size_(64, 64) {}
+  void SetUp() override {
+    camera_ = test::AddCamera(world_, 5);
+    square_ = test::MakeShapeSprite("square", ShapeType::Rect, Color::White());
+    disc_ = test::MakeShapeSprite("disc", ShapeType::Circle, Color::White(), {4, 4});
+  }
+  SpriteRenderer* AddSprite(const char* name, Sprite* s, Color c, Vec3 pos = {}, float scale = 1) {
+    SceneObject* o = world_.CreateObject(name);
+    o->SetLocalPosition(pos);
+    o->SetLocalScale({scale, scale, 1});
+    auto* r = o->AddComponent<SpriteRenderer>();
+    r->SetSprite(s);
+    r->color = c;
+    return r;
+  }
+  SDL_Surface* Frame() {
+    if (surface_) SDL_FreeSurface(surface_);
+    surface_ = RenderToSurface(world_, 64, 64, 1);
+    return surface_;
+  }
+  ~RenderPixels() override {
+    if (surface_) SDL_FreeSurface(surface_);
+  }
+
+  test::LogicalSize size_;
+  World world_;
+  Camera* camera_ = nullptr;
+  Sprite* square_ = nullptr;
+  Sprite* disc_ = nullptr;
+  SDL_Surface* surface_ = nullptr;
+};
+
+TEST_F(RenderPixels, MaskConfinesADrawToItsShape) {
+  // A red square nine units wide, confined to a disc of radius 2 at the centre.
+  SpriteRenderer* flash = AddSprite("Flash", square_, {1, 0, 0, 1}, {}, 9);
+  flash->maskInteraction = MaskInteraction::VisibleInsideMask;
+  SceneObject* maskObj = world_.CreateObject("Mask");
+  auto* mask = maskObj->AddComponent<SpriteMask>();
+  mask->sprite = AssetRef<Sprite>(disc_);
+
+  struct Probe {
+    int x, y;
+    bool red;
+  };
+  // Centre and 1.5 units out lie in the disc; 3 units out and the corners do not.
+  const Probe inside[] = {{32, 32, true}, {32 + 9, 32, true}, {32, 32 - 9, true},
+                          {32 + 19, 32, false}, {32, 32 + 19, false}, {3, 3, false}};
+  SDL_Surface* s = Frame();
+  ASSERT_NE(s, nullptr);
+  for (const Probe& p : inside) {
+    auto px = PixelAt(s, p.x, p.y);
+    EXPECT_EQ(px.r > 200, p.red) << "inside-mask at " << p.x << "," << p.y << " r=" << px.r;
+    EXPECT_LT(px.g, 10);
+  }
+
+  flash->maskInteraction = MaskInteraction::VisibleOutsideMask;
+  s = Frame();
+  EXPECT_LT(PixelAt(s, 32, 32).r, 10) << "outside-mask leaves the disc empty";
+  EXPECT_GT(PixelAt(s, 32 + 19, 32).r, 200) << "and draws the rest of the square";
+  EXPECT_LT(PixelAt(s, 1, 1).r, 10) << "but nothing beyond the square";
+
+  // Without any active mask, inside-mask drawing shows nothing and outside-mask shows all.
+  mask->SetEnabled(false);
+  flash->maskInteraction = MaskInteraction::VisibleInsideMask;
+  EXPECT_LT(PixelAt(Frame(), 32, 32).r, 10);
+  flash->maskInteraction = MaskInteraction::VisibleOutsideMask;
+  EXPECT_GT(PixelAt(Frame(), 32, 32).r, 200);
+}
+
+TEST_F(RenderPixels, MaskLeavesUnmaskedRenderersAlone) {
+  AddSprite("Back", square_, {0, 0, 1, 1}, {}, 9);
+  SpriteRenderer* flash = AddSprite("Flash", square_, {1, 0, 0, 1}, {}, 9);
+  flash->orderInLayer = 1;
+  flash->maskInteraction = MaskInteraction::VisibleInsideMask;
+  world_.CreateObject("Mask")->AddComponent<SpriteMask>()->sprite = AssetRef<Sprite>(disc_);
+  SDL_Surface* s = Frame();
+  auto centre = PixelAt(s, 32, 32), ring = PixelAt(s, 32 + 19, 32);
+  EXPECT_GT(centre.r, 200);
+  EXPECT_LT(centre.b, 10) << "the masked sprite covers what is behind it inside the mask";
+  EXPECT_GT(ring.b, 200) << "the blue square behind shows outside the mask";
+  EXPECT_EQ(world_.System<RenderSystem>().lastStats().masked, 1);
+}
+
+TEST_F(RenderPixels, SortingLayerThenOrderThenCreation) {
+  SpriteRenderer* red = AddSprite("Red", square_, {1, 0, 0, 1}, {}, 4);
+  SpriteRenderer* blue = AddSprite("Blue", square_, {0, 0, 1, 1}, {}, 4);
+  EXPECT_GT(PixelAt(Frame(), 32, 32).b, 200) << "same order: the later one is on top";
+  red->orderInLayer = 5;
+  EXPECT_GT(PixelAt(Frame(), 32, 32).r, 200) << "higher order is on top";
+  blue->sortingLayer = "Foreground";
+  EXPECT_GT(PixelAt(Frame(), 32, 32).b, 200) << "a later layer beats any order";
+  LogCapture log;
+  red->sortingLayer = "NoSuchLayer";
+  Frame();
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "unknown sorting layer 'NoSuchLayer'"));
+}
+
+TEST_F(RenderPixels, FlipsAndNegativeScaleMirrorAboutThePivot) {
+  // A 2 x 1 bar whose pivot is its left end: it reaches right of the object.
+  ArtShape bar;
+  bar.type = ShapeType::Rect;
+  bar.center = {1, 0};
+  bar.size = {2, 1};
+  bar.outlineWidth = 0;
+  SpriteArt art;
+  art.shapes = {bar};
+  art.pixelsPerUnit = 32;
+  art.boundsMin = {0, -0.5f};
+  art.boundsMax = {2, 0.5f};
+  Sprite* s = SpriteLibrary::Add("test", "bar", art, ArtAtlas{});
+  SpriteRenderer* r = AddSprite("Bar", s, Color::White());
+  const int right = 32 + 8, left = 32 - 8;  // 1.25 units either side
+  auto lit = [&](int x) { return PixelAt(Frame(), x, 32).r > 200; };
+  EXPECT_TRUE(lit(right));
+  EXPECT_FALSE(lit(left));
+  r->flipX = true;
+  EXPECT_FALSE(lit(right));
+  EXPECT_TRUE(lit(left));
+  r->flipX = false;
+  r->object().SetLocalScale({-1, 1, 1});
+  EXPECT_FALSE(lit(right));
+  EXPECT_TRUE(lit(left));
+}
+
+TEST_F(RenderPixels, OpacityAndColourAreLimitedToOne) {
+  SpriteRenderer* r = AddSprite("Square", square_, {1, 1, 1, 0.5f}, {}, 4);
+  int half = PixelAt(Frame(), 32, 32).r;
+  EXPECT_NEAR(half, 128, 3) << "half opacity over black";
+  r->color = {3, 3, 3, 7};
+  auto full = PixelAt(Frame(), 32, 32);
+  EXPECT_EQ(full.r, 255);
+  r->color = {1, 1, 1, -2};
+  EXPECT_EQ(PixelAt(Frame(), 32, 32).r, 0) << "negative opacity draws nothing";
+  r->SetAlpha(4);
+  EXPECT_FLOAT_EQ(r->color.a, 1);
+}
+
+TEST_F(RenderPixels, CameraMapsWorldToScreenAndCullsWhatIsOutside) {
+  EXPECT_EQ(camera_->WorldToScreen({0, 0}, 64, 64), (Vec2{32, 32}));
+  EXPECT_EQ(camera_->WorldToScreen({0, 5}, 64, 64), (Vec2{32, 0})) << "y goes up in the world, down on screen";
+  camera_->object().SetPosition({10, 0, 0});
+  EXPECT_EQ(camera_->WorldToScreen({10, 0}, 64, 64), (Vec2{32, 32}));
+  Vec2 back = camera_->ScreenToWorld({0, 64}, 64, 64);
+  EXPECT_NEAR(back.x, 5, 1e-4f);
+  EXPECT_NEAR(back.y, -5, 1e-4f);
+
+  AddSprite("Near", square_, {1, 0, 0, 1}, {10, 0, 0}, 2);
+  AddSprite("Far", square_, {0, 1, 0, 1}, {-20, 0, 0}, 2);
+  SDL_Surface* s = Frame();
+  EXPECT_GT(PixelAt(s, 32, 32).r, 200);
+  EXPECT_EQ(world_.System<RenderSystem>().lastStats().culled, 1);
+  EXPECT_EQ(world_.System<RenderSystem>().lastStats().drawn, 1);
+  camera_->backgroundColor = {0, 0, 1, 1};
+  EXPECT_GT(PixelAt(Frame(), 1, 1).b, 250);
+}
+
+TEST_F(RenderPixels, HeadlessWorldDrawsNothingButKeepsItsRenderers) {
+  AddSprite("Square", square_, Color::White());
+  auto& rs = world_.System<RenderSystem>();
+  world_.RunFrame(1.0f / 60);
+  EXPECT_EQ(rs.target(), nullptr);
+  EXPECT_EQ(rs.RendererCount(), 1u);
+  EXPECT_EQ(rs.lastStats().drawn, 0);
+  EXPECT_EQ(Camera::Main(world_), camera_);
+}
+
+}  // namespace
+}  // namespace tc
