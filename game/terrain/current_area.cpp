@@ -1,0 +1,63 @@
+#include "game/terrain/current_area.h"
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "game/terrain/area_look.h"
+
+namespace tc {
+
+TC_REGISTER_DATA_ASSET(AreaLooks);
+
+namespace {
+
+constexpr const char* kLooksAsset = "terrain/area_looks";
+
+struct AreaState {
+  Area area = Area::Swamp;
+  std::function<Area()> source;
+};
+
+AreaState& State() {
+  static AreaState s;
+  return s;
+}
+
+}  // namespace
+
+Area CurrentArea::Get() {
+  AreaState& s = State();
+  return s.source ? s.source() : s.area;
+}
+
+void CurrentArea::Set(Area area) { State().area = area; }
+
+bool CurrentArea::SetByName(std::string_view name) {
+  int value = 0;
+  if (!TcEnumTable(static_cast<Area*>(nullptr)).ValueOf(name, value)) return false;
+  Set(static_cast<Area>(value));
+  return true;
+}
+
+void CurrentArea::SetSource(std::function<Area()> source) { State().source = std::move(source); }
+
+const AreaLook* CurrentArea::Look(Area area) {
+  std::string error;
+  auto* looks = Assets::Find<AreaLooks>(kLooksAsset, &error);
+  if (!looks) {
+    Log::ErrorOnce("area-looks-missing", "Area looks not found: " + error);
+    return nullptr;
+  }
+  for (const AreaLook& l : looks->looks)
+    if (l.area == area) return &l;
+  Log::ErrorOnce(std::string("area-look-missing:") + Name(area),
+                 std::string("Area looks have no entry for ") + Name(area));
+  return nullptr;
+}
+
+const char* CurrentArea::Name(Area area) {
+  const std::string* n = TcEnumTable(static_cast<Area*>(nullptr)).NameOf(static_cast<int>(area));
+  return n ? n->c_str() : "?";
+}
+
+}  // namespace tc
