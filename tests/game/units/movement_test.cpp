@@ -1,0 +1,326 @@
+// Movement and ground checking on real physics: walking caps, braking, jumps and their
+// cooldown and refill, stamina, drop-through and its cooldown, the speed clamp.
+#include "engine/core/project_settings.h"
+#include "engine/physics/box_collider2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "game/units/continuous_movement.h"
+#include "game/units/ground_checker.h"
+#include "game/units/movement.h"
+#include "unit_fixture.h"
+
+namespace tc::test {
+namespace {
+
+class MovementTest : public UnitTest {
+ protected:
+  void SetUp() override {
+    UnitTest::SetUp();
+    saved_ = ProjectSettings::Current();
+    ProjectSettings& s = ProjectSettings::Current();
+    s.layers = {"Default", "Ground", "Platform", "Fighter"};
+    s.gravity = {0, -30};
+  }
+  void TearDown() override { ProjectSettings::Current() = saved_; }
+
+  /// A static slab whose top is at `top`, from x = -50 to 50.
+  void MakeFloor(const std::string& name, float top, const std::string& layer = "Ground", float halfWidth = 50) {
+    SceneObject* o = world.CreateObject(name);
+    o->layer = ProjectSettings::Current().LayerIndex(layer);
+    o->SetPosition({0, top - 0.5f, 0});
+    o->AddComponent<BoxCollider2D>()->size = {2 * halfWidth, 1};
+  }
+
+  struct Walker {
+    UnitBase* unit;
+    Rigidbody2D* body;
+    BoxCollider2D* feet;
+    GroundChecker* ground;
+    Movement* move;
+  };
+  /// A 1 x 1 unit standing with its feet at `y`, facing right, with a ground checker at its feet.
+  Walker MakeWalker(float x, float y) {
+    UnitBase* u = MakeUnit("Walker", 100, 0, x);
+    SceneObject& o = u->object();
+    o.layer = ProjectSettings::Current().LayerIndex("Fighter");
+    o.SetPosition({x, y + 0.5f, 0});
+    u->isFacingRight = true;
+    auto* body = o.AddComponent<Rigidbody2D>();
+    body->freezeRotation = true;
+    auto* box = o.AddComponent<BoxCollider2D>();
+    box->friction = 0;
+    SceneObject* feetObj = world.CreateObject("Feet", &o);
+    feetObj->SetLocalPosition({0, -0.5f, 0});
+    auto* checker = feetObj->AddComponent<GroundChecker>();
+    checker->groundLayers = {"Ground", "Platform"};
+    checker->platformLayer = "Platform";
+    auto* m = o.AddComponent<Movement>();
+    m->user = u;
+    m->grndChk = checker;
+    m->groundCollider = box;
+    return {u, body, box, checker, m};
+  }
+  void Float(Walker& w) {
+    w.body->gravityScale = 0;
+    w.ground->groundLayers.clear();
+  }
+  void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
+
+  ProjectSettings saved_;
+};
+
+TEST_F(MovementTest, WalkingIsCappedForwardAndBackward) {
+  Walker w = MakeWalker(0, 0);
+  Float(w);
+  w.move->moveDir = {1, 0};
+  w.move->moveSpd = 600;  // 10 newtons per frame at 60 frames per second
+  w.move->maxSpd = 10;
+  w.move->fwdSpdAmp = 1;
+  w.move->backSpdAmp = 0.5f;
+  for (int i = 0; i < 180; ++i) {
+    w.move->Reverse();
+    Frames(1);
+  }
+  // Facing right, Reverse pushes against moveDir and stops adding once past 5.
+  EXPECT_LT(w.body->velocity().x, -4.9f);
+  EXPECT_GT(w.body->velocity().x, -5.5f);
+  w.unit->Flip(false);
+  w.body->SetVelocity({0, 0});
+  for (int i = 0; i < 180; ++i) {
+    w.move->Reverse();  // facing left, Reverse pushes along moveDir at the forward cap
+    Frames(1);
+  }
+  EXPECT_GT(w.body->velocity().x, 9.9f);
+  EXPECT_LT(w.body->velocity().x, 10.5f);
+}
+
+TEST_F(MovementTest, BrakingStartsAfterTheLastCommandAndACommandRestartsTheDelay) {
+  Walker w = MakeWalker(0, 0);
+  Float(w);
+  w.move->autoStop = true;
+  w.move->stopTime = 0.5f;
+  w.move->stoppingPower = 60;
+  Frames(2);
+  w.body->SetVelocity({8, 0});
+  w.move->Forward();  // no walking force (moveSpd 0): only the delay matters
+  Seconds(0.4);
+  w.move->Forward();
+  Seconds(0.4);
+  EXPECT_NEAR(w.body->velocity().x, 8, 1e-3f);
+  Seconds(0.5);
+  EXPECT_LT(w.body->velocity().x, 6);
+  EXPECT_GT(w.body->velocity().x, 0);
+}
+
+TEST_F(MovementTest, JumpsWaitForTheCooldownAndRefillOnlyOnTheGround) {
+  MakeFloor("Floor", 0);
+  Walker w = MakeWalker(0, 0);
+  w.move->jumpDir = {0, 1};
+  w.move->jumpPwr = 24;  // two seconds in the air under 30 units per second squared
+  w.move->jumpMaxCount = 2;
+  w.move->jumpCd = 1;
+  int jumps = 0;
+  w.move->OnJump.Add([&] { ++jumps; });
+
+  Seconds(0.5);
+  ASSERT_TRUE(w.ground->onGround);
+  w.move->Jump();  // no jump during the first jumpCd seconds of the unit's life
+  EXPECT_EQ(jumps, 0);
+  Seconds(0.6);
+  w.move->Jump();
+  EXPECT_EQ(jumps, 1);
+  Seconds(0.5);
+  ASSERT_FALSE(w.ground->onGround);
+  w.move->Jump();  // cooldown not over
+  EXPECT_EQ(jumps, 1);
+  Seconds(0.52);
+  w.move->Jump();  // airborne, cooldown over, one jump left
+  EXPECT_EQ(jumps, 2);
+  Seconds(1.1);
+  ASSERT_FALSE(w.ground->onGround);
+  w.move->Jump();  // none left until landing
+  EXPECT_EQ(jumps, 2);
+  const double landed = [&] {
+    double t = 0;
+    while (!w.ground->onGround && t < 10) {
+      Frames(1);
+      t += 1.0 / 60;
+    }
+    return t;
+  }();
+  ASSERT_LT(landed, 10);
+  Seconds(0.1);
+  w.move->Jump();
+  EXPECT_EQ(jumps, 3);
+}
+
+TEST_F(MovementTest, AJumpThatStaminaCannotPayIsRefusedAndSpendsNothing) {
+  MakeFloor("Floor", 0);
+  Walker w = MakeWalker(0, 0);
+  auto* stamina = w.unit->object().AddComponent<UnitEnergy>();
+  stamina->amount = 9;
+  stamina->maxAmount = 100;
+  w.move->stamina = stamina;
+  w.move->jumpCost = 10;
+  w.move->jumpDir = {0, 1};
+  w.move->jumpPwr = 10;
+  w.move->jumpMaxCount = 1;
+  Seconds(1.2);
+  w.move->Jump();
+  EXPECT_FLOAT_EQ(stamina->amount, 9);
+  Frames(2);
+  EXPECT_NEAR(w.body->velocity().y, 0, 0.1f);
+  stamina->amount = 10;
+  w.move->Jump();
+  EXPECT_FLOAT_EQ(stamina->amount, 0);
+  Frames(2);
+  EXPECT_GT(w.body->velocity().y, 5);
+}
+
+TEST_F(MovementTest, ZeroVerticalOnJumpCancelsAFall) {
+  MakeFloor("Floor", 0);
+  Walker w = MakeWalker(0, 0);
+  w.move->jumpDir = {0, 1};
+  w.move->jumpPwr = 3;
+  w.move->jumpMaxCount = 1;
+  w.move->zeroVerticalOnJump = true;
+  w.move->jumpCd = 0;
+  Frames(2);
+  w.body->SetVelocity({0, -20});
+  w.move->Jump();
+  EXPECT_NEAR(w.body->velocity().y, 3, 1e-3f);
+}
+
+TEST_F(MovementTest, DroppingThroughAPlatformFallsToTheFloorBelow) {
+  MakeFloor("Floor", 0);
+  MakeFloor("Ledge", 3, "Platform", 3);
+  Walker w = MakeWalker(0, 3);
+  w.move->phaseTime = 0.4f;
+  w.move->phaseForce = {0, -2};
+  Seconds(1.1);
+  ASSERT_TRUE(w.ground->onPlatform);
+  w.move->GroundPhase();
+  EXPECT_TRUE(w.feet->isTrigger);
+  Seconds(0.3);
+  EXPECT_TRUE(w.feet->isTrigger);
+  Seconds(0.2);
+  EXPECT_FALSE(w.feet->isTrigger);
+  Seconds(1);
+  EXPECT_NEAR(w.unit->object().position().y, 0.5f, 0.05f);
+  EXPECT_TRUE(w.ground->onGround);
+  EXPECT_FALSE(w.ground->onPlatform);
+}
+
+TEST_F(MovementTest, AFailedDropThroughStillWaitsOutTheCooldown) {
+  MakeFloor("Floor", 0);
+  Walker w = MakeWalker(0, 0);
+  w.move->phaseTime = 0.2f;
+  Seconds(1.1);
+  w.move->GroundPhase();  // solid ground: nothing happens, but the cooldown restarts
+  EXPECT_FALSE(w.feet->isTrigger);
+  w.ground->onPlatform = true;  // sticks while on the ground, as after walking off a platform
+  Seconds(0.5);
+  w.move->GroundPhase();
+  EXPECT_FALSE(w.feet->isTrigger);
+  Seconds(0.55);
+  w.move->GroundPhase();
+  EXPECT_TRUE(w.feet->isTrigger);
+}
+
+TEST_F(MovementTest, TheGroundCheckerAnnouncesLandingAndTakeOff) {
+  MakeFloor("Floor", 0);
+  Walker w = MakeWalker(0, 2);
+  std::vector<std::string> heard;
+  w.ground->OnGrounded.Add([&] { heard.push_back("Grounded"); });
+  w.ground->OnLaunched.Add([&] { heard.push_back("Launched"); });
+  Seconds(1);
+  EXPECT_TRUE(w.ground->onGround);
+  EXPECT_FALSE(w.ground->onPlatform);
+  EXPECT_EQ(w.ground->touchedCollider()->object().name, "Floor");
+  w.body->SetVelocity({0, 10});
+  Seconds(0.2);
+  EXPECT_FALSE(w.ground->onGround);
+  Seconds(1.5);
+  EXPECT_EQ(heard, (std::vector<std::string>{"Grounded", "Launched", "Grounded"}));
+}
+
+struct ClampCase {
+  const char* name;
+  float vx, expected;
+};
+
+class SpeedClamp : public MovementTest, public ::testing::WithParamInterface<ClampCase> {};
+
+TEST_P(SpeedClamp, PullsOnlyRightwardSpeedBack) {
+  const ClampCase& c = GetParam();
+  Walker w = MakeWalker(0, 0);
+  Float(w);
+  w.move->maxSpd = 10;
+  w.move->maxSpeedClamp = true;
+  Frames(3);  // a frame with no physics step comes next
+  w.body->SetVelocity({c.vx, 1});
+  Frames(1);
+  EXPECT_NEAR(w.body->velocity().x, c.expected, 1e-4f) << c.name;
+  EXPECT_NEAR(w.body->velocity().y, 1, 1e-4f) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SpeedClamp,
+                         ::testing::Values(ClampCase{"RightAboveTheLimitLosesFifteenTimesTheExcessPerSecond", 12, 11.5f},
+                                           ClampCase{"RightBelowTheLimitKeepsItsSpeed", 9, 9},
+                                           ClampCase{"LeftIsNeverClamped", -12, -12}),
+                         [](const ::testing::TestParamInfo<ClampCase>& p) { return std::string(p.param.name); });
+
+TEST_F(MovementTest, MoveToPushesTowardsThePointWhileSlowerThanTheLimit) {
+  Walker w = MakeWalker(0, 0);
+  Float(w);
+  w.move->moveSpd = 20;
+  w.move->maxSpd = 3;
+  for (int i = 0; i < 120; ++i) {
+    w.move->MoveTo({-10, 0.5f});  // level with the unit's centre
+    Frames(1);
+  }
+  EXPECT_LT(w.body->velocity().x, -2.9f);
+  EXPECT_GT(w.body->velocity().x, -3.5f);
+  EXPECT_NEAR(w.body->velocity().y, 0, 1e-4f);
+}
+
+TEST_F(MovementTest, ContinuousMovementWalksOnlyAtNormalSpeed) {
+  Walker w = MakeWalker(0, 0);
+  Float(w);
+  w.move->moveDir = {1, 0};
+  w.move->moveSpd = 60;
+  w.move->maxSpd = 100;
+  w.move->fwdSpdAmp = 1;
+  w.unit->object().AddComponent<ContinuousMovement>();
+  Time::timeScale = 0.5f;
+  Seconds(1);
+  EXPECT_NEAR(w.body->velocity().x, 0, 1e-4f);
+  Time::timeScale = 1;
+  Seconds(1);
+  EXPECT_GT(w.body->velocity().x, 0.5f);
+}
+
+TEST_F(MovementTest, MovementFollowsTheUnitsFacing) {
+  Walker w = MakeWalker(0, 0);
+  Frames(1);
+  EXPECT_TRUE(w.move->isFacingRight);
+  w.unit->Flip(false);
+  EXPECT_FALSE(w.move->isFacingRight);
+}
+
+TEST_F(MovementTest, UnknownGroundLayersAreReported) {
+  SceneObject* o = world.CreateObject("Feet");
+  auto* checker = o->AddComponent<GroundChecker>();
+  checker->groundLayers = {"Grund"};
+  LogCapture log;
+  Frames(1);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "Grund"));
+  EXPECT_FALSE(checker->onGround);
+}
+
+TEST_F(MovementTest, SpecialLerpScalesByTheFrameTime) {
+  Frames(1);
+  EXPECT_NEAR(Movement::SpecialLerp(2, 8, 3), 2 + 6 * 3 / 60.0f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace tc::test
