@@ -6,6 +6,7 @@
 
 #include "app/input_script.h"
 #include "app/scenario.h"
+#include "engine/core/launch_options.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/serialize.h"
@@ -14,7 +15,10 @@
 #include "engine/core/world.h"
 #include "engine/data/content.h"
 #include "engine/data/content_check.h"
+#include "engine/audio/audio_assets.h"
 #include "engine/platform/input.h"
+#include "engine/render/render_assets.h"
+#include "engine/render/screenshot.h"
 #include "engine/platform/services.h"
 #include "engine/platform/settings_store.h"
 #include "engine/platform/sqlite_settings_store.h"
@@ -152,9 +156,18 @@ void FeedInput(World& world, const std::string& kind, const Json& e) {
 void SetUpContent(const std::string& contentDir) {
   Content::SetRoot(contentDir);
   Content::LoadProjectSettings();
+  RegisterRenderAssets(contentDir);
+  RegisterAudioAssets(contentDir);
 }
 
-bool RunHeadless(const Options& o, Json& summary, std::string& error) {
+void PrepareWorld(World& world, const Options& o) {
+  world.SetSceneLoader(LoadScene);
+  world.System<Input>().SetCommands(Input::DefaultCommands());
+  LaunchOptions::autopilot = o.autopilot;
+  LaunchOptions::area = o.area;
+}
+
+bool RunHeadless(const Options& o, Json& summary, std::string& error, const std::function<void(World&)>& atEnd) {
   Random::Seed(o.seed);
   Time::Reset();
   InputScript script;
@@ -178,8 +191,7 @@ bool RunHeadless(const Options& o, Json& summary, std::string& error) {
   {
     World world;
     world.headless = true;
-    world.SetSceneLoader(LoadScene);
-    world.System<Input>().SetCommands(Input::DefaultCommands());
+    PrepareWorld(world, o);
     InputHooks::Set(FeedInput);
     if (!world.LoadSceneNow(o.scene)) {
       error = "cannot load scene '" + o.scene + "'";
@@ -209,6 +221,7 @@ bool RunHeadless(const Options& o, Json& summary, std::string& error) {
       }
       summary["probes"] = probes;
       RunSummary::Collect(world, summary);
+      if (atEnd) atEnd(world);
     }
   }
   Log::RemoveSink(sink);
@@ -243,6 +256,21 @@ int RunApp(const Options& o) {
     std::printf("%s: %s\n", o.scenario.c_str(), ok ? "passed" : "FAILED");
     return ok ? 0 : 1;
   }
+  if (!o.screenshot.empty()) {
+    Json summary = Json::object();
+    std::string error;
+    bool saved = false;
+    bool ok = RunHeadless(o, summary, error, [&](World& world) {
+      saved = SaveScreenshot(world, o.screenshot, o.width, o.height);
+    });
+    if (!ok || !saved) {
+      std::fprintf(stderr, "%s\n", ok ? ("could not write " + o.screenshot).c_str() : error.c_str());
+      return 2;
+    }
+    std::printf("wrote %s (%dx%d) after %.2f s of %s\n", o.screenshot.c_str(), o.width, o.height,
+                summary.value("seconds", 0.0), o.scene.c_str());
+    return 0;
+  }
   if (o.headless) {
     Json summary = Json::object();
     std::string error;
@@ -254,8 +282,7 @@ int RunApp(const Options& o) {
     std::printf("%s\n", summary.dump(2).c_str());
     return 0;
   }
-  std::fprintf(stderr, "windowed play is not available in this build; try --headless --scene Demo\n");
-  return 2;
+  return RunWindowed(o);
 }
 
 }  // namespace tc

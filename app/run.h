@@ -1,5 +1,6 @@
 #pragma once
 // The program's modes: windowed play, headless runs, screenshots and content checks.
+#include <functional>
 #include <string>
 
 #include "app/options.h"
@@ -20,6 +21,14 @@ void SetUpContent(const std::string& contentDir);
 bool ReadProbe(World& world, const std::string& path, Json& value, std::string& error);
 
 /// Runs a headless simulation and returns its summary; false with `error` on bad arguments.
-bool RunHeadless(const Options& options, Json& summary, std::string& error);
+/// `atEnd` sees the world after the last frame, before it is torn down (screenshots).
+bool RunHeadless(const Options& options, Json& summary, std::string& error,
+                 const std::function<void(World&)>& atEnd = {});
+
+/// Makes a world ready for a scene: scene loader, input commands, run options.
+void PrepareWorld(World& world, const Options& options);
+
+/// Plays in a window until the player quits; the exit code.
+int RunWindowed(const Options& options);
 
 }  // namespace tc

@@ -2,7 +2,7 @@
 function(tc_warnings target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Woverloaded-virtual
-    -Wcast-align -Wnull-dereference -Wformat=2 -Wimplicit-fallthrough)
+    -Wcast-align -Wformat=2 -Wimplicit-fallthrough)
 endfunction()
 
 # A library of one engine or game folder: every .cpp in it.

@@ -14,4 +14,9 @@ MemorySettingsStore& Fallback() {
 SettingsStore& Services::Settings() { return gSettings ? *gSettings : Fallback(); }
 void Services::SetSettings(SettingsStore* store) { gSettings = store; }
 
+Event<bool>& Services::FocusChanged() {
+  static Event<bool> event;
+  return event;
+}
+
 }  // namespace tc

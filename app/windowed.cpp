@@ -1,0 +1,89 @@
+// Play in a window: the window's events feed the input service, the world draws into the
+// window's renderer, the sound plays through the audio device.
+#include <cstdio>
+#include <algorithm>
+#include <ctime>
+#include <memory>
+
+#include "app/run.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/log.h"
+#include "engine/core/project_settings.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/data/content.h"
+#include "engine/platform/input.h"
+#include "engine/platform/open_link.h"
+#include "engine/platform/services.h"
+#include "engine/platform/sqlite_settings_store.h"
+#include "engine/platform/window.h"
+#include "engine/render/render_system.h"
+
+namespace tc {
+namespace {
+
+// The first of these scenes that exists opens the game.
+std::string StartScene(const Options& o) {
+  if (!o.scene.empty()) return o.scene;
+  auto names = SceneNames();
+  for (const char* candidate : {"Entrance", "Endless", "Sandbox", "Demo"})
+    if (std::find(names.begin(), names.end(), candidate) != names.end()) {
+      if (std::string(candidate) != "Entrance") Log::Warning("no \"Entrance\" scene; starting in \"{}\"", candidate);
+      return candidate;
+    }
+  return "Entrance";
+}
+
+}  // namespace
+
+int RunWindowed(const Options& o) {
+  Random::Seed(o.seedGiven ? o.seed : static_cast<uint64_t>(std::time(nullptr)));
+  Time::Reset();
+  WindowOptions wo;
+  wo.width = o.width;
+  wo.height = o.height;
+  GameWindow window(wo);
+  if (!window.Open("Thunderclaw")) {
+    std::fprintf(stderr, "no display to open a window on; try: thunderclaw --headless --scene Demo\n");
+    return 2;
+  }
+  SqliteSettingsStore store(o.saveFile.empty() ? SqliteSettingsStore::DefaultPath("settings.db") : o.saveFile);
+  Services::SetSettings(&store);
+  OpenLink::Install(std::make_unique<SdlOpenLink>());
+
+  int code = 0;
+  {
+    World world;
+    world.headless = false;
+    PrepareWorld(world, o);
+    Input& input = world.System<Input>();
+    RenderSystem& render = world.System<RenderSystem>();
+    const ProjectSettings& project = ProjectSettings::Current();
+    render.SetTarget(window.renderer(), project.logicalWidth, project.logicalHeight);
+    AudioSystem& audio = world.System<AudioSystem>();
+    audio.OpenDevice();
+    window.OnFocusChanged.Add([&audio](bool focused) {
+      // Sound stops with the focus; the run's own pause waits for the player to resume.
+      if (focused) audio.Resume();
+      else audio.Pause();
+      Services::FocusChanged().Raise(focused);
+    });
+    window.OnRenderReset.Add([&render, &window, &project] {
+      render.SetTarget(nullptr, project.logicalWidth, project.logicalHeight);
+      render.SetTarget(window.renderer(), project.logicalWidth, project.logicalHeight);
+    });
+    if (!world.LoadSceneNow(StartScene(o))) code = 2;
+    while (code == 0 && window.PollEvents(input)) {
+      world.RunFrame(window.frameSeconds());
+      window.Present();
+    }
+    render.SetTarget(nullptr, project.logicalWidth, project.logicalHeight);
+    audio.CloseDevice();
+  }
+  if (!store.Flush()) Log::Error("the last save could not be written to {}", store.path());
+  Services::SetSettings(nullptr);
+  return code;
+}
+
+}  // namespace tc

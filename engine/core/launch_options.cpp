@@ -1,0 +1,8 @@
+#include "engine/core/launch_options.h"
+
+namespace tc {
+
+bool LaunchOptions::autopilot = false;
+std::string LaunchOptions::area;
+
+}  // namespace tc

@@ -1,0 +1,15 @@
+#pragma once
+// What the command line asked of this run that game code may read (autopilot, area).
+#include <string>
+
+namespace tc {
+
+/// Options of the launch. Set once by the app before the first scene loads.
+struct LaunchOptions {
+  /// The autopilot drives the runner hero instead of the player.
+  static bool autopilot;
+  /// Area name for scenes that have one ("Swamp", "Mountain", "City"); empty for the default.
+  static std::string area;
+};
+
+}  // namespace tc
