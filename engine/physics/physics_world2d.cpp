@@ -468,7 +468,7 @@ void PhysicsWorld2D::DispatchContacts() {
     // A collider marked for destruction is out of every event from that moment.
     if (p.lo->IsMarkedForDestroy() || p.hi->IsMarkedForDestroy() || p.lo->physics_ != this ||
         p.hi->physics_ != this) {
-      p.delivered = p.began = p.hasInfo = false;
+      p.delivered = p.began = p.hasInfo = p.heardLo = p.heardHi = false;
       it = p.count == 0 ? pairs_.erase(it) : std::next(it);
       continue;
     }
@@ -502,9 +502,16 @@ void PhysicsWorld2D::DispatchContacts() {
 }
 
 void PhysicsWorld2D::Raise(Pair& p, Kind kind) {
+  if (kind == Kind::TriggerEnter) {
+    p.heardLo = Deliver(p.lo, p.hlo, p.hi, p.hhi, kind, nullptr);
+    p.heardHi = Deliver(p.hi, p.hhi, p.lo, p.hlo, kind, nullptr);
+    return;
+  }
   if (kind != Kind::CollisionEnter) {
-    Deliver(p.lo, p.hlo, p.hi, p.hhi, kind, nullptr);
-    Deliver(p.hi, p.hhi, p.lo, p.hlo, kind, nullptr);
+    // Stay and exit go to the sides that heard the entry.
+    if (p.heardLo) Deliver(p.lo, p.hlo, p.hi, p.hhi, kind, nullptr);
+    if (p.heardHi) Deliver(p.hi, p.hhi, p.lo, p.hlo, kind, nullptr);
+    if (kind == Kind::TriggerExit) p.heardLo = p.heardHi = false;
     return;
   }
   Collision2D lo, hi;
@@ -526,13 +533,14 @@ void PhysicsWorld2D::Raise(Pair& p, Kind kind) {
   Deliver(p.hi, p.hhi, p.lo, p.hlo, kind, &hi);
 }
 
-void PhysicsWorld2D::Deliver(Collider2D* self, Handle selfHandle, Collider2D* other, Handle otherHandle, Kind kind,
+bool PhysicsWorld2D::Deliver(Collider2D* self, Handle selfHandle, Collider2D* other, Handle otherHandle, Kind kind,
                              const Collision2D* collision) {
   auto valid = [&] {
     if (!HandleTable::Alive(selfHandle) || !HandleTable::Alive(otherHandle)) return false;
     if (self->IsMarkedForDestroy() || other->IsMarkedForDestroy()) return false;
     return kind == Kind::TriggerExit || (self->IsActiveAndEnabled() && other->IsActiveAndEnabled());
   };
+  if (!valid()) return false;
   SceneObject* objects[2] = {&self->object(), nullptr};
   if (self->rigidbody_ && &self->rigidbody_->object() != objects[0]) objects[1] = &self->rigidbody_->object();
   for (SceneObject* o : objects) {
@@ -540,7 +548,7 @@ void PhysicsWorld2D::Deliver(Collider2D* self, Handle selfHandle, Collider2D* ot
     const auto& comps = o->components();
     // Index loop with the count fixed: a callback may add components.
     for (size_t i = 0, n = comps.size(); i < n && i < comps.size(); ++i) {
-      if (!valid()) return;
+      if (!valid()) return true;
       Component* comp = comps[i].get();
       if (!comp->IsCreated() || !comp->IsActiveAndEnabled()) continue;
       switch (kind) {
@@ -555,6 +563,7 @@ void PhysicsWorld2D::Deliver(Collider2D* self, Handle selfHandle, Collider2D* ot
       }
     }
   }
+  return true;
 }
 
 // ---- bodies ----

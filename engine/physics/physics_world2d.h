@@ -86,6 +86,8 @@ class PhysicsWorld2D : public WorldSystem {
     Handle hlo, hhi;
     int count = 0;
     bool delivered = false;  // enter was raised and exit not yet
+    bool heardLo = false;    // each side's objects heard that enter, so they hear the rest
+    bool heardHi = false;
     bool trigger = false;    // kind at enter
     bool began = false;      // a Begin arrived since the last dispatch
     bool hasInfo = false;
@@ -100,7 +102,7 @@ class PhysicsWorld2D : public WorldSystem {
   void PullTransforms();
   void DispatchContacts();
   void Raise(Pair& p, Kind kind);
-  void Deliver(Collider2D* self, Handle selfHandle, Collider2D* other, Handle otherHandle, Kind kind,
+  bool Deliver(Collider2D* self, Handle selfHandle, Collider2D* other, Handle otherHandle, Kind kind,
                const Collision2D* collision);
 
   void CreateBody(Rigidbody2D* rb);

@@ -110,7 +110,7 @@ void MergePieces(const std::vector<Vec2>& p, std::vector<std::vector<int>>& piec
             if (B[j] != v || B[(j + 1) % B.size()] != u) continue;
             // A = [u, v, a...], B = [v, u, b...]: the union is [v, a..., u, b...].
             std::vector<int> joined;
-            for (size_t k = 1; k < A.size(); ++k) joined.push_back(A[(i + k) % A.size()]);
+            for (size_t k = 1; k <= A.size(); ++k) joined.push_back(A[(i + k) % A.size()]);
             for (size_t k = 2; k < B.size(); ++k) joined.push_back(B[(j + k) % B.size()]);
             if (!IsConvex(points(joined))) break;
             pieces[a] = std::move(joined);
@@ -217,6 +217,12 @@ bool DecomposeConvex(const std::vector<Vec2>& outline, int maxVertices, std::vec
     if (p.empty() || !(p.back() == v)) p.push_back(v);
   while (p.size() > 1 && p.front() == p.back()) p.pop_back();
   if (p.size() < 3) return false;
+  auto hullInstead = [&] {
+    std::vector<Vec2> hull = ConvexHull(p);
+    if (SignedArea(hull) >= kMinArea) SplitFan(hull, maxVertices, pieces);
+    return false;
+  };
+  if (!IsSimple(p)) return hullInstead();
   float area = SignedArea(p);
   if (area < 0) std::reverse(p.begin(), p.end());
   if (std::fabs(area) < kMinArea) return false;
@@ -225,10 +231,7 @@ bool DecomposeConvex(const std::vector<Vec2>& outline, int maxVertices, std::vec
     return true;
   }
   std::vector<std::vector<int>> tris;
-  if (!IsSimple(p) || !Triangulate(p, tris)) {
-    SplitFan(ConvexHull(p), maxVertices, pieces);
-    return false;
-  }
+  if (!Triangulate(p, tris)) return hullInstead();
   MergePieces(p, tris, maxVertices);
   for (auto& idx : tris) {
     std::vector<Vec2> piece;

@@ -1,0 +1,247 @@
+// Trigger and collision events: enter, stay, exit, kind changes, receivers.
+#include <gtest/gtest.h>
+
+#include "physics_fixture.h"
+
+namespace tc::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class ContactsTest : public PhysicsTest {};
+
+TEST_F(ContactsTest, StayIsRaisedEveryStepWhileOverlappingAndExitOnSeparation) {
+  SceneObject* zone = Make("Zone");
+  Box(zone, {2, 2}, true);
+  Log(zone, "Zone");
+  SceneObject* visitor = Make("Visitor", {-3, 0});
+  Rigidbody2D* rb = Body(visitor);
+  Box(visitor, {0.5f, 0.5f});
+  Log(visitor, "Visitor");
+  rb->SetVelocity({5, 0});  // 0.1 units per step through a zone 2 wide
+
+  std::vector<Lines> steps;
+  for (int i = 0; i < 70; ++i) steps.push_back(StepJournal());
+
+  int enterStep = -1, exitStep = -1;
+  for (int i = 0; i < static_cast<int>(steps.size()); ++i) {
+    const Lines& s = steps[static_cast<size_t>(i)];
+    if (enterStep < 0 && !s.empty()) {
+      enterStep = i;
+      EXPECT_EQ(s, (Lines{"Zone:enter:Visitor", "Visitor:enter:Zone"})) << "step " << i;
+    } else if (enterStep >= 0 && exitStep < 0 && s != Lines{"Zone:stay:Visitor", "Visitor:stay:Zone"}) {
+      exitStep = i;
+      EXPECT_EQ(s, (Lines{"Zone:exit:Visitor", "Visitor:exit:Zone"})) << "step " << i;
+    } else if (exitStep >= 0) {
+      EXPECT_TRUE(s.empty()) << "step " << i << " after the exit heard " << ::testing::PrintToString(s);
+    }
+  }
+  ASSERT_GE(enterStep, 0);
+  ASSERT_GT(exitStep, enterStep);
+  // The visitor overlaps for 2.5 units of travel at 0.1 a step.
+  EXPECT_NEAR(exitStep - enterStep, 25, 2);
+}
+
+TEST_F(ContactsTest, StayKeepsComingWhileTheVisitorSleeps) {
+  SceneObject* zone = Make("Zone");
+  Box(zone, {4, 4}, true);
+  Log(zone, "Zone");
+  SceneObject* visitor = Make("Visitor");
+  Rigidbody2D* rb = Body(visitor);
+  Box(visitor);
+  Steps(1);
+  ContactLog::Journal().clear();
+  Steps(80);  // well past Box2D's half second to fall asleep
+  EXPECT_TRUE(rb->IsSleeping());
+  EXPECT_EQ(Only(ContactLog::Journal(), "Zone:stay").size(), 80u);
+  EXPECT_TRUE(Only(ContactLog::Journal(), "Zone:exit").empty());
+}
+
+struct FlipCase {
+  const char* name;
+  bool flipZone;  // which side is the trigger that turns solid and back: the zone or the visitor
+};
+
+class TriggerKindTest : public ContactsTest, public ::testing::WithParamInterface<FlipCase> {};
+
+TEST_P(TriggerKindTest, TriggerTurnedSolidAndBackMidContact) {
+  const bool flipZone = GetParam().flipZone;
+  SceneObject* zone = Make("Zone");
+  BoxCollider2D* zoneBox = Box(zone, {4, 4}, flipZone);
+  Log(zone, "Zone");
+  SceneObject* visitor = Make("Visitor", {0.3f, 0});
+  Body(visitor);
+  BoxCollider2D* visitorBox = Box(visitor, {1, 1}, !flipZone);
+  Log(visitor, "Visitor");
+  BoxCollider2D* flipping = flipZone ? zoneBox : visitorBox;
+
+  EXPECT_EQ(StepJournal(), (Lines{"Zone:enter:Visitor", "Visitor:enter:Zone"}));
+  EXPECT_EQ(StepJournal(), (Lines{"Zone:stay:Visitor", "Visitor:stay:Zone"}));
+
+  // Solid: the zone trigger is left and a collision begins, at once and once.
+  flipping->SetTrigger(false);
+  EXPECT_EQ(StepJournal(), (Lines{"Zone:exit:Visitor", "Visitor:exit:Zone", "Zone:collide:Visitor",
+                                  "Visitor:collide:Zone"}));
+  EXPECT_EQ(StepJournal(), Lines{}) << "a collision begins once";
+
+  // Back to a trigger while still overlapping: a new entry, then stays.
+  flipping->SetTrigger(true);
+  EXPECT_EQ(StepJournal(), (Lines{"Zone:enter:Visitor", "Visitor:enter:Zone"}));
+  EXPECT_EQ(StepJournal(), (Lines{"Zone:stay:Visitor", "Visitor:stay:Zone"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, TriggerKindTest,
+                         ::testing::Values(FlipCase{"Zone", true}, FlipCase{"Visitor", false}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(ContactsTest, RebuildWithoutKindChangeRaisesNothingNew) {
+  // Growth rebuilds the fixtures every step; the contacts carry on.
+  SceneObject* ground = Make("Ground", {0, -1});
+  Box(ground, {20, 1});
+  Log(ground, "Ground");
+  SceneObject* hero = Make("Hero", {0, 0.1f});
+  Body(hero, RigidbodyType2D::Dynamic, 1);
+  Box(hero, {1, 1});
+  Log(hero, "Hero");
+  SceneObject* zone = Make("Zone", {0, 0});
+  Box(zone, {6, 6}, true);
+  Log(zone, "Zone");
+  Steps(30);
+  ASSERT_EQ(Only(ContactLog::Journal(), "Hero:collide").size(), 1u);
+  ASSERT_EQ(Only(ContactLog::Journal(), "Zone:enter").size(), 1u);
+  ContactLog::Journal().clear();
+  for (int i = 0; i < 20; ++i) {
+    float s = 1.0f + 0.01f * static_cast<float>(i);
+    hero->SetLocalScale({s, s, 1});
+    Steps(1);
+  }
+  EXPECT_TRUE(Only(ContactLog::Journal(), "Hero:collide").empty());
+  EXPECT_TRUE(Only(ContactLog::Journal(), "Zone:enter").empty());
+  EXPECT_TRUE(Only(ContactLog::Journal(), "Zone:exit").empty());
+  EXPECT_EQ(Only(ContactLog::Journal(), "Zone:stay").size(), 20u);
+}
+
+TEST_F(ContactsTest, DisablingAColliderEndsItsContactsAndEnablingStartsThem) {
+  SceneObject* zone = Make("Zone");
+  Box(zone, {4, 4}, true);
+  Log(zone, "Zone");
+  SceneObject* visitor = Make("Visitor");
+  Body(visitor);
+  BoxCollider2D* box = Box(visitor);
+  Steps(2);
+  ContactLog::Journal().clear();
+
+  box->SetEnabled(false);
+  EXPECT_EQ(StepJournal(), Lines{"Zone:exit:Visitor"});
+  EXPECT_EQ(StepJournal(), Lines{});
+  EXPECT_TRUE(NamesAt({0.3f, 0.3f}, 0.05f) == Lines{"Zone"}) << "a disabled collider is not found";
+  box->SetEnabled(true);
+  EXPECT_EQ(StepJournal(), Lines{"Zone:enter:Visitor"});
+}
+
+TEST_F(ContactsTest, DeactivatedObjectLeavesTriggersAndStopsMoving) {
+  SceneObject* zone = Make("Zone");
+  Box(zone, {4, 4}, true);
+  Log(zone, "Zone");
+  SceneObject* visitor = Make("Visitor");
+  Rigidbody2D* rb = Body(visitor, RigidbodyType2D::Dynamic, 1);
+  Box(visitor);
+  Log(visitor, "Visitor");
+  Steps(2);
+  ContactLog::Journal().clear();
+
+  visitor->SetActive(false);
+  Vec3 at = visitor->position();
+  EXPECT_EQ(StepJournal(), Lines{"Zone:exit:Visitor"}) << "the inactive side hears nothing";
+  Steps(10);
+  EXPECT_EQ(visitor->position(), at) << "a disabled body does not fall";
+  EXPECT_TRUE(ContactLog::Journal().empty());
+
+  visitor->SetPosition({0.5f, 0});  // moved while inactive
+  visitor->SetActive(true);
+  EXPECT_EQ(StepJournal(), (Lines{"Zone:enter:Visitor", "Visitor:enter:Zone"}));
+  EXPECT_NEAR(rb->position().x, 0.5f, 1e-5f) << "the body starts from where the object was put";
+}
+
+TEST_F(ContactsTest, ChildColliderReportsToItsObjectAndItsBodyObject) {
+  SceneObject* ground = Make("Ground", {0, -1});
+  Box(ground, {20, 1});
+  Log(ground, "Ground");
+  SceneObject* unit = Make("Unit", {0, 1});
+  Body(unit, RigidbodyType2D::Dynamic, 1);
+  Log(unit, "Unit");
+  SceneObject* feet = Make("Feet", {0, -0.25f}, unit);
+  Box(feet, {0.5f, 0.5f});
+  Log(feet, "Feet");
+  Steps(60);
+  Lines j = ContactLog::Journal();
+  EXPECT_EQ(Only(j, "Feet:collide"), Lines{"Feet:collide:Ground"});
+  EXPECT_EQ(Only(j, "Unit:collide"), Lines{"Unit:collide:Ground"});
+  EXPECT_EQ(Only(j, "Ground:collide"), Lines{"Ground:collide:Feet"}) << "the other side hears the collider";
+}
+
+TEST_F(ContactsTest, CollisionCarriesPointNormalAndRelativeVelocity) {
+  SceneObject* ground = Make("Ground", {0, -0.5f});
+  Box(ground, {20, 1});
+  ContactLog* groundLog = Log(ground, "Ground");
+  SceneObject* ball = Make("Ball", {0, 2});
+  Rigidbody2D* rb = Body(ball, RigidbodyType2D::Dynamic, 1);
+  CircleCollider2D* circle = Circle(ball, 0.5f);
+  ContactLog* ballLog = Log(ball, "Ball");
+  Steps(60);
+  ASSERT_EQ(ballLog->collisions, 1);
+  ASSERT_EQ(groundLog->collisions, 1);
+  const Collision2D& c = ballLog->lastCollision;
+  EXPECT_EQ(c.otherCollider, circle);
+  EXPECT_EQ(c.rigidbody, nullptr) << "the ground is static";
+  ASSERT_GE(c.contactCount, 1);
+  EXPECT_NEAR(c.points[0].y, 0, 0.05f);
+  EXPECT_NEAR(c.normal.x, 0, 1e-4f);
+  EXPECT_NEAR(c.normal.y, 1, 1e-4f) << "points from the ground towards the ball";
+  EXPECT_GT(c.relativeVelocity.y, 1.0f) << "the ground rises towards the falling ball";
+  const Collision2D& g = groundLog->lastCollision;
+  EXPECT_EQ(g.rigidbody, rb);
+  EXPECT_NEAR(g.normal.y, -1, 1e-4f);
+  EXPECT_NEAR(g.relativeVelocity.y, -c.relativeVelocity.y, 1e-4f);
+}
+
+TEST_F(ContactsTest, LayersThatDoNotCollideMeetNothing) {
+  auto& settings = ProjectSettings::Current();
+  settings.layers = {"Default", "Ghost", "Ground"};
+  settings.SetCollides(1, 2, false);
+  SceneObject* ground = Make("Ground", {0, -1});
+  ground->layer = 2;
+  Box(ground, {20, 1});
+  SceneObject* ghost = Make("Ghost", {0, 0});
+  ghost->layer = 1;
+  Body(ghost, RigidbodyType2D::Dynamic, 1);
+  Box(ghost);
+  Log(ghost, "Ghost");
+  Steps(30);
+  EXPECT_LT(ghost->position().y, -1.5f) << "fell through";
+  EXPECT_TRUE(ContactLog::Journal().empty());
+
+  // A change of layer rebuilds the fixture with the new filter.
+  ghost->SetPosition({0, 1});
+  ghost->layer = 0;
+  Steps(60);
+  EXPECT_NEAR(ghost->position().y, 0, 0.05f) << "stands on the ground";
+  EXPECT_EQ(Only(ContactLog::Journal(), "Ghost:collide"), Lines{"Ghost:collide:Ground"});
+}
+
+TEST_F(ContactsTest, EventsGoOnlyToEnabledComponents) {
+  SceneObject* zone = Make("Zone");
+  Box(zone, {4, 4}, true);
+  ContactLog* log = Log(zone, "Zone");
+  SceneObject* visitor = Make("Visitor");
+  Body(visitor);
+  Box(visitor);
+  log->SetEnabled(false);
+  Steps(3);
+  EXPECT_TRUE(ContactLog::Journal().empty());
+  log->SetEnabled(true);
+  EXPECT_EQ(StepJournal(), Lines{"Zone:stay:Visitor"}) << "the contact went on meanwhile";
+}
+
+}  // namespace
+}  // namespace tc::test
