@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/core/event.h"
-#include "engine/core/math.h"
 #include "engine/platform/window_letterbox.h"
 
 struct SDL_Window;

@@ -8,11 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/audio_assets.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/data/content.h"
 
 namespace tc {
 namespace {
@@ -194,6 +196,33 @@ TEST_F(AudioSourceTest, VoicesBeyondTheLimitAreRefusedAndTheLogStaysBounded) {
   for (size_t i = 0; i < AudioSystem::kPlayLogLimit; ++i) source->PlayOneShot(punch.get());
   EXPECT_EQ(audio.playLog().size(), AudioSystem::kPlayLogLimit);
   EXPECT_EQ(audio.playCount(), AudioSystem::kMaxVoices + 5 + AudioSystem::kPlayLogLimit);
+}
+
+TEST(AudioSourceData, LoadsFromObjectDataAndPlaysOnAwake) {
+  RegisterAudioAssets(std::string(TC_TEST_DATA_DIR) + "/data");
+  World world;
+  LoadContext ctx("speaker.json");
+  Json node = Json::parse(R"({"name": "Speaker", "components": [
+      {"type": "AudioSource", "clip": "blip", "volume": 0.25, "pitch": 1.5, "loop": true, "playOnAwake": true},
+      {"type": "AudioSource", "clip": "nope"}]})");
+  world.BeginBatch();
+  SceneObject* o = BuildObject(world, node, nullptr, ctx);
+  ctx.ResolveFixups();
+  world.EndBatch();
+  ASSERT_NE(o, nullptr);
+  auto sources = o->GetComponents<AudioSource>();
+  ASSERT_EQ(sources.size(), 2u);
+  EXPECT_EQ(sources[0]->clip.name(), "blip");
+  EXPECT_FLOAT_EQ(sources[0]->volume, 0.25f);
+  EXPECT_TRUE(sources[0]->IsPlaying());
+  AudioSystem& audio = world.System<AudioSystem>();
+  ASSERT_EQ(audio.playLog().size(), 1u);
+  EXPECT_EQ(audio.playLog()[0].clip, "blip");
+  EXPECT_FLOAT_EQ(audio.playLog()[0].pitch, 1.5f);
+  EXPECT_TRUE(audio.playLog()[0].loop);
+  ASSERT_EQ(ctx.errors().size(), 1u);
+  EXPECT_NE(ctx.errors()[0].find("speaker.json: /components/1/clip: missing audio 'nope'"), std::string::npos)
+      << ctx.errors()[0];
 }
 
 TEST(AudioDevice, DummyDeviceStartsAndStopsVoices) {
