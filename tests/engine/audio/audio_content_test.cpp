@@ -45,7 +45,8 @@ TEST_F(AudioContent, EveryRecipeMakesAnUnclippedAudibleClipWithoutErrors) {
 
 TEST_F(AudioContent, TheEffectsAndLoopsTheGameNeedsExist) {
   for (const char* name : {"punch", "roar", "explosion", "coin", "hurt", "death", "jump_boost", "shop_success",
-                           "shop_fail", "ui_click", "music_menu", "music_swamp", "music_mountain", "music_city"}) {
+                           "shop_fail", "ui_click", "music_menu", "music_swamp", "music_mountain", "music_city",
+                           "music_swamp_main", "music_mountain_main", "music_city_main"}) {
     auto* clip = Assets::Find<AudioClip>(name);
     ASSERT_NE(clip, nullptr) << name;
     EXPECT_EQ(clip->category == AudioCategory::Music, std::string(name).rfind("music_", 0) == 0) << name;
