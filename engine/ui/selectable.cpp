@@ -1,0 +1,44 @@
+#include "engine/ui/selectable.h"
+
+#include "engine/core/scene_object.h"
+#include "engine/ui/ui_group.h"
+
+namespace tc {
+
+void Selectable::SetInteractable(bool on) {
+  interactable = on;
+  if (!on) CancelPress();
+}
+
+bool Selectable::IsInteractable() const {
+  if (!interactable || !IsActiveAndEnabled()) return false;
+  for (const SceneObject* o = &object(); o; o = o->parent()) {
+    for (auto* g : o->GetComponents<UIGroup>()) {
+      if (!g->IsEnabled()) continue;
+      if (!g->interactable) return false;
+      if (g->ignoreParentGroups) return true;
+    }
+  }
+  return true;
+}
+
+void Selectable::BeginPress(const UiPointer& p) {
+  pressedBy_ = p.id;
+  PointerPress(p);
+}
+
+void Selectable::EndPress(const UiPointer& p, bool over) {
+  if (pressedBy_ != p.id) return;
+  pressedBy_ = -1;
+  PointerRelease(p, over);
+}
+
+void Selectable::CancelPress() {
+  if (pressedBy_ < 0) return;
+  pressedBy_ = -1;
+  PointerCancel();
+}
+
+void Selectable::Disabled() { CancelPress(); }
+
+}  // namespace tc

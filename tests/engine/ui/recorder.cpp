@@ -1,0 +1,5 @@
+#include "ui_test_support.h"
+
+namespace tc::test {
+TC_REGISTER_COMPONENT(CallRecorder);
+}
