@@ -17,9 +17,8 @@ namespace tc {
 TC_REGISTER_COMPONENT(GameOverServant);
 
 namespace {
-void SetLabel(Ref<SceneObject>& label, const std::string& text) {
-  (void)label;
-  (void)text;
+void SetLabel(const Ref<Text>& label, std::string text) {
+  if (Text* t = label.Get()) t->SetText(std::move(text));
 }
 }  // namespace
 
@@ -52,6 +51,7 @@ void GameOverServant::OpenNext() {
   const IntNamedData* balance = store ? store->FindCurrency("credits") : nullptr;
   SetLabel(totalMoneyText, fmt::format("{}", balance ? balance->data : 0));
   if (AdsManager* ads = AdsManager::instance.Get()) ads->ShowInterstitial();
+  if (MenuSequenceDisplayer* seq = GOSeq.Get()) seq->Open();
   GameMaster* master = GameMaster::instance.Get();
   const float score = master ? master->score : 0;
   SetLabel(scoreText, fmt::format("{}", static_cast<long long>(score)));

@@ -7,6 +7,7 @@
 namespace tc {
 
 class SceneObject;
+class Text;
 class MenuSequenceDisplayer;
 
 /// Driven by the run's GameMaster. Acts on one game over per run: a second one (for instance
@@ -16,12 +17,12 @@ class GameOverServant : public Component {
   Ref<SceneObject> gameOverPanel;
   /// Seconds of game time between the end of the run and the panel.
   float gameOverDelay = 1;
-  Ref<SceneObject> totalMoneyText;
+  Ref<Text> totalMoneyText;
   /// The credits this run paid into the store.
   float moneyGained = 0;
-  Ref<SceneObject> scoreText;
-  Ref<SceneObject> timeText;
-  Ref<SceneObject> moneyGainText;
+  Ref<Text> scoreText;
+  Ref<Text> timeText;
+  Ref<Text> moneyGainText;
   /// Shown on a new best score.
   Ref<SceneObject> highScoreText;
   Ref<MenuSequenceDisplayer> GOSeq;
@@ -45,6 +46,7 @@ class GameOverServant : public Component {
     d.Field("timeText", &GameOverServant::timeText);
     d.Field("moneyGainText", &GameOverServant::moneyGainText);
     d.Field("highScoreText", &GameOverServant::highScoreText);
+    d.Field("GOSeq", &GameOverServant::GOSeq);
     d.Field("gameType", &GameOverServant::gameType);
     d.Field("isSuccessful", &GameOverServant::isSuccessful);
     d.Field("gameOverTaken", &GameOverServant::gameOverTaken);
@@ -66,3 +68,5 @@ class GameOverServant : public Component {
 
 // A described reference needs its full type wherever the description is built.
 #include "engine/core/scene_object.h"
+#include "engine/ui/text.h"
+#include "game/hud/menu_sequence_displayer.h"

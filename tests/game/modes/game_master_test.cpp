@@ -12,6 +12,9 @@
 #include "engine/core/world.h"
 #include "engine/platform/services.h"
 #include "engine/platform/settings_store.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_group.h"
+#include "game/hud/menu_sequence_displayer.h"
 #include "game/modes/float_to_time_string.h"
 #include "game/modes/game_master.h"
 #include "game/modes/game_over_servant.h"
@@ -47,6 +50,16 @@ class RunTest : public ::testing::Test {
     marker = world.CreateObject("NewBest", panel);
     servant->gameOverPanel = panel;
     servant->highScoreText = marker;
+    auto text = [&](const char* name) { return world.CreateObject(name, panel)->AddComponent<Text>(); };
+    servant->totalMoneyText = totalText = text("Total");
+    servant->scoreText = scoreText = text("Score");
+    servant->timeText = timeText = text("Time");
+    servant->moneyGainText = gainText = text("Gain");
+    panelGroup = panel->AddComponent<UIGroup>();
+    auto* seq = panel->AddComponent<MenuSequenceDisplayer>();
+    seq->fadeStep = 0.1f;
+    seq->sequences.push_back({{panelGroup}, 0, 1, 0, 0.5f, 0});
+    servant->GOSeq = seq;
     master->trackerPosition = tracker;
     master->playerCharacter = hero;
     master->GOMan = servant;
@@ -73,6 +86,11 @@ class RunTest : public ::testing::Test {
   GameOverServant* servant = nullptr;
   SceneObject* panel = nullptr;
   SceneObject* marker = nullptr;
+  Text* totalText = nullptr;
+  Text* scoreText = nullptr;
+  Text* timeText = nullptr;
+  Text* gainText = nullptr;
+  UIGroup* panelGroup = nullptr;
   std::vector<std::string> loadedScenes;
 };
 
@@ -173,6 +191,8 @@ TEST_F(RunTest, TheGameOverStepComesAfterTheDelayAndPaysTheRunsCreditsOnce) {
   EXPECT_EQ(SavedCredits(), 142);
   EXPECT_FLOAT_EQ(servant->moneyGained, 42);
   EXPECT_FALSE(servant->isSuccessful) << "the first game over is the one taken";
+  EXPECT_EQ(totalText->text, "142");
+  EXPECT_EQ(gainText->text, "+42");
   master->GameOver(true);
   Frames(120);
   EXPECT_EQ(SavedCredits(), 142) << "a later game over pays nothing";
@@ -216,6 +236,23 @@ TEST_F(RunTest, AnEqualScoreIsNoNewBestAndNoCreditsLeaveTheBalance) {
   EXPECT_EQ(save->highsD.at("endless")->data, 500);
   EXPECT_EQ(save->currencyD.at("credits")->data, 100);
   EXPECT_FLOAT_EQ(servant->moneyGained, 0);
+  EXPECT_EQ(gainText->text, "+0");
+  EXPECT_EQ(totalText->text, "100");
+}
+
+TEST_F(RunTest, ThePanelShowsTheRoundedScoreAndTimeAndFadesInWhileTimeIsFrozen) {
+  Frames(1);
+  master->ReportKill(true, 12.5f, EnemyType::Guard, "rifle guard");
+  Frames(74);  // about 1.25 s of run
+  master->GameOver(false);
+  EXPECT_FLOAT_EQ(panelGroup->alpha, 1) << "untouched before the step";
+  Frames(61);
+  EXPECT_EQ(scoreText->text, "12");
+  EXPECT_EQ(timeText->text, FloatToTimeString::Convert(master->gameTime));
+  EXPECT_EQ(timeText->text, "0:01.25");
+  EXPECT_EQ(Time::timeScale, 0);
+  Frames(60);
+  EXPECT_NEAR(panelGroup->alpha, 0.8f, 1e-4) << "the menu sequence runs on real time";
 }
 
 TEST_F(RunTest, ACampaignCheckRunsEveryFrameOfACampaignStageUntilTheEnd) {
