@@ -246,6 +246,12 @@ void GameWindow::SetFocus(bool focused, Input& input) {
 
 bool GameWindow::PollEvents(Input& input) {
   if (!IsOpen()) return false;
+  // Project settings may be read after the window opened; the screen follows them.
+  const ProjectSettings& ps = ProjectSettings::Current();
+  int lw = 0, lh = 0;
+  SDL_RenderGetLogicalSize(s_->renderer, &lw, &lh);
+  if (lw != ps.logicalWidth || lh != ps.logicalHeight)
+    SDL_RenderSetLogicalSize(s_->renderer, ps.logicalWidth, ps.logicalHeight);
   // With a logical size set, SDL's renderer has already moved mouse positions into logical
   // pixels and touch positions into 0..1 of the logical screen by the time we read them.
   const WindowLetterbox box = letterbox();

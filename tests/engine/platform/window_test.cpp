@@ -171,6 +171,19 @@ TEST_F(WindowTest, RendererHasTheLogicalSizeAndOurFitMatchesSdlsAfterResizes) {
   }
 }
 
+TEST_F(WindowTest, LogicalSizeFollowsProjectSettingsReadAfterOpening) {
+  ProjectSettings::Current().logicalWidth = 960;
+  ProjectSettings::Current().logicalHeight = 540;
+  window->PollEvents(input);
+  int lw = 0, lh = 0;
+  SDL_RenderGetLogicalSize(window->renderer(), &lw, &lh);
+  EXPECT_EQ(lw, 960);
+  EXPECT_EQ(lh, 540);
+  EXPECT_FLOAT_EQ(window->letterbox().logicalSize.x, 960);
+  ProjectSettings::Current().logicalWidth = 1280;
+  ProjectSettings::Current().logicalHeight = 720;
+}
+
 TEST_F(WindowTest, MouseArrivesInLogicalPixelsAndTouchCopiesAreDropped) {
   std::vector<PointerEvent> seen;
   input.OnPointer.Add([&](const PointerEvent& e) { seen.push_back(e); });
