@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,7 @@ TEST_F(InputTest, ReleaseAllLetsGoOfEverythingHeld) {
 struct SourceCase {
   const char* name;
   std::function<void(Input&, bool down)> drive;
+  friend void PrintTo(const SourceCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class JumpSources : public InputTest, public ::testing::WithParamInterface<SourceCase> {};
