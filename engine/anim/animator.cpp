@@ -1,0 +1,569 @@
+#include "engine/anim/animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/serialize.h"
+#include "engine/core/time.h"
+#include "engine/render/sprite_renderer.h"
+
+namespace tc {
+
+TC_REGISTER_COMPONENT(Animator);
+
+namespace {
+
+const char* kParamTypeNames[] = {"Bool", "Float", "Int", "Trigger"};
+const std::string kNoState;
+// The most loops of one clip whose events a single frame may fire.
+constexpr int kMaxLoopsPerFrame = 64;
+
+double LocalTime(const AnimationClip& clip, double t) {
+  if (clip.length <= 0) return 0;
+  if (clip.loop) {
+    double m = std::fmod(t, static_cast<double>(clip.length));
+    return m < 0 ? m + clip.length : m;
+  }
+  return std::clamp(t, 0.0, static_cast<double>(clip.length));
+}
+
+// The track's value at `t` (seconds into the clip).
+void SampleTrack(const ClipTrack& track, float t, float out[4], Sprite*& sprite, bool& flag) {
+  const auto& k = track.keys;
+  size_t i = 0;
+  while (i + 1 < k.size() && k[i + 1].time <= t) ++i;
+  const Keyframe& a = k[i];
+  bool discrete = AnimationClip::IsDiscrete(track.property) || track.interpolation == KeyInterpolation::Step;
+  if (t <= a.time || i + 1 >= k.size() || discrete) {
+    std::copy(a.v, a.v + 4, out);
+    sprite = a.sprite;
+    flag = a.flag;
+    return;
+  }
+  const Keyframe& b = k[i + 1];
+  float u = (t - a.time) / std::max(b.time - a.time, 1e-6f);
+  if (track.interpolation == KeyInterpolation::Smooth) u = u * u * (3 - 2 * u);
+  for (int c = 0; c < 4; ++c) out[c] = a.v[c] + (b.v[c] - a.v[c]) * u;
+  sprite = a.sprite;
+  flag = a.flag;
+}
+
+bool Near(float a, float b) { return std::fabs(a - b) <= 1e-6f * std::max(1.0f, std::fabs(a)); }
+
+}  // namespace
+
+// ---- parameters ----------------------------------------------------------------------
+
+Animator::Param* Animator::FindParam(std::string_view name, AnimParamType want, const char* op) {
+  auto it = paramIndex_.find(name);
+  if (it == paramIndex_.end()) {
+    std::string key = "anim-param:" + object().Path() + ":" + std::string(name);
+    Log::WarningOnce(key, object().Path() + ": Animator has no parameter '" + std::string(name) + "' (" + op + ")");
+    return nullptr;
+  }
+  Param& p = params_[static_cast<size_t>(it->second)];
+  if (p.type != want) {
+    std::string key = "anim-type:" + object().Path() + ":" + std::string(name);
+    Log::WarningOnce(key, object().Path() + ": Animator parameter '" + std::string(name) + "' is a " +
+                              kParamTypeNames[static_cast<int>(p.type)] + ", not a " +
+                              kParamTypeNames[static_cast<int>(want)] + " (" + op + ")");
+    return nullptr;
+  }
+  return &p;
+}
+
+const Animator::Param* Animator::FindParam(std::string_view name) const {
+  auto it = paramIndex_.find(name);
+  return it == paramIndex_.end() ? nullptr : &params_[static_cast<size_t>(it->second)];
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+  if (Param* p = FindParam(name, AnimParamType::Bool, "SetBool")) p->b = value;
+}
+bool Animator::GetBool(std::string_view name) const {
+  const Param* p = FindParam(name);
+  return p && (p->type == AnimParamType::Bool || p->type == AnimParamType::Trigger) && p->b;
+}
+void Animator::SetFloat(std::string_view name, float value) {
+  if (Param* p = FindParam(name, AnimParamType::Float, "SetFloat")) p->f = value;
+}
+float Animator::GetFloat(std::string_view name) const {
+  const Param* p = FindParam(name);
+  return p && p->type == AnimParamType::Float ? p->f : 0;
+}
+void Animator::SetInteger(std::string_view name, int value) {
+  if (Param* p = FindParam(name, AnimParamType::Int, "SetInteger")) p->i = value;
+}
+int Animator::GetInteger(std::string_view name) const {
+  const Param* p = FindParam(name);
+  return p && p->type == AnimParamType::Int ? p->i : 0;
+}
+void Animator::SetTrigger(std::string name) {
+  if (Param* p = FindParam(name, AnimParamType::Trigger, "SetTrigger")) p->b = true;
+}
+void Animator::ResetTrigger(std::string name) {
+  if (Param* p = FindParam(name, AnimParamType::Trigger, "ResetTrigger")) p->b = false;
+}
+bool Animator::HasParameter(std::string_view name) const { return paramIndex_.count(name) != 0; }
+
+void Animator::ResetParameters() {
+  params_.clear();
+  paramIndex_.clear();
+  const AnimatorController* c = controller.Get();
+  if (!c) return;
+  for (const AnimatorParameter& ap : c->parameters) {
+    Param p;
+    p.type = ap.type;
+    p.b = ap.type == AnimParamType::Bool && ap.defaultBool;
+    p.f = ap.defaultFloat;
+    p.i = ap.defaultInt;
+    paramIndex_[ap.name] = static_cast<int>(params_.size());
+    params_.push_back(p);
+  }
+}
+
+// ---- states --------------------------------------------------------------------------
+
+const std::string& Animator::CurrentStateName() const {
+  const AnimatorController* c = controller.Get();
+  if (!c || current_.state < 0 || current_.state >= static_cast<int>(c->states.size())) return kNoState;
+  return c->states[static_cast<size_t>(current_.state)].name;
+}
+
+AnimationClip* Animator::ClipOf(int state) const {
+  const AnimatorController* c = controller.Get();
+  if (!c || state < 0 || state >= static_cast<int>(c->states.size())) return nullptr;
+  return overrides_.Resolve(c->states[static_cast<size_t>(state)].clip.Get());
+}
+
+AnimationClip* Animator::CurrentClip() const { return ClipOf(current_.state); }
+
+float Animator::NormalizedTime() const {
+  const AnimationClip* clip = CurrentClip();
+  if (!clip || clip->length <= 0) return 1;
+  return static_cast<float>(std::max(current_.time, 0.0) / clip->length);
+}
+
+float Animator::StateSpeed(int state) const {
+  const AnimatorController* c = controller.Get();
+  if (!c || state < 0) return 0;
+  const AnimatorState& s = c->states[static_cast<size_t>(state)];
+  float k = s.speed * speed;
+  if (s.speedParamIndex >= 0 && s.speedParamIndex < static_cast<int>(params_.size()))
+    k *= params_[static_cast<size_t>(s.speedParamIndex)].f;
+  return k;
+}
+
+void Animator::Enter(Playing& p, int state) {
+  p.state = state;
+  p.time = 0;
+  p.prev = 0;
+  p.fresh = true;
+}
+
+void Animator::Play(std::string stateName) {
+  const AnimatorController* c = controller.Get();
+  int s = c ? c->FindState(stateName) : -1;
+  if (s < 0) {
+    Log::Error("{}: Animator has no state '{}'", object().Path(), stateName);
+    return;
+  }
+  fading_ = false;
+  Enter(current_, s);
+  ApplyPose();
+}
+
+void Animator::SetController(AnimatorController* c) {
+  RestoreAll();
+  controller = AssetRef<AnimatorController>(c);
+  ClipOverrideSet fresh(c);
+  if (overrideSet && overrideSet->controller.Get() == c) fresh = *overrideSet;
+  overrides_ = fresh;
+  ResetParameters();
+  fading_ = false;
+  current_ = next_ = {};
+  BindAll();
+  if (c && !c->states.empty()) Enter(current_, c->defaultIndex);
+}
+
+void Animator::SetOverrides(const ClipOverrideSet& set) {
+  overrides_ = set;
+  if (!overrides_.controller) overrides_.controller = controller;
+  // Clips swapped in may key properties the old ones did not; bind them now.
+  if (const AnimatorController* c = controller.Get())
+    for (size_t i = 0; i < c->states.size(); ++i)
+      if (AnimationClip* clip = ClipOf(static_cast<int>(i))) BindingsOf(*clip);
+}
+
+void Animator::Rebind() {
+  RestoreAll();
+  BindAll();
+}
+
+// ---- playback ------------------------------------------------------------------------
+
+void Animator::Created() {
+  if (overrideSet && controller && overrideSet->controller.Get() != controller.Get())
+    Log::Error("{}: override set '{}' is for controller '{}', not '{}'", object().Path(), overrideSet.name(),
+               overrideSet->controller.name(), controller.name());
+  SetController(controller.Get());
+  started_ = true;
+}
+
+void Animator::Frame() { Update(unscaledTime ? Time::realFrameTime : Time::frameTime); }
+
+void Animator::Destroyed() { RestoreAll(); }
+
+void Animator::Advance(Playing& p, float dt) {
+  // A state's first step starts just below zero, so events at time 0 fire.
+  p.prev = p.fresh ? -1e-6 : p.time;
+  p.fresh = false;
+  p.time += static_cast<double>(dt) * StateSpeed(p.state);
+  if (const AnimationClip* clip = ClipOf(p.state)) FireEvents(*clip, p.prev, p.time);
+}
+
+void Animator::Update(float seconds) {
+  const AnimatorController* c = controller.Get();
+  if (!c || current_.state < 0) return;
+  Ref<Animator> self(this);
+  Advance(current_, seconds);
+  if (!self) return;
+  if (fading_) {
+    Advance(next_, seconds);
+    if (!self) return;
+    fadeTime_ += seconds;
+    if (fadeTime_ >= fadeDuration_) {
+      current_ = next_;
+      fading_ = false;
+    }
+  } else {
+    CheckTransitions();
+  }
+  ApplyPose();
+}
+
+bool Animator::ConditionsHold(const AnimatorTransition& t) const {
+  for (const TransitionCondition& cond : t.conditions) {
+    if (cond.paramIndex < 0 || cond.paramIndex >= static_cast<int>(params_.size())) return false;
+    const Param& p = params_[static_cast<size_t>(cond.paramIndex)];
+    float v = p.type == AnimParamType::Float ? p.f : p.type == AnimParamType::Int ? static_cast<float>(p.i) : 0;
+    bool ok = false;
+    switch (cond.mode) {
+      case ConditionMode::If: ok = p.b; break;
+      case ConditionMode::IfNot: ok = !p.b; break;
+      case ConditionMode::Greater: ok = v > cond.threshold; break;
+      case ConditionMode::Less: ok = v < cond.threshold; break;
+      case ConditionMode::Equals: ok = p.i == static_cast<int>(std::lround(cond.threshold)); break;
+      case ConditionMode::NotEqual: ok = p.i != static_cast<int>(std::lround(cond.threshold)); break;
+    }
+    if (!ok) return false;
+  }
+  return true;
+}
+
+bool Animator::ExitPassed(const AnimatorTransition& t) const {
+  const AnimationClip* clip = CurrentClip();
+  if (!clip || clip->length <= 0) return true;
+  const double now = current_.time / clip->length, before = current_.prev / clip->length;
+  if (clip->loop && t.exitTime < 1) {
+    // Checked on every loop: past the exit point of this pass, or wrapped past it this frame.
+    double frac = now - std::floor(now);
+    return frac >= t.exitTime || std::floor(now) > std::floor(before);
+  }
+  return now >= t.exitTime;
+}
+
+void Animator::CheckTransitions() {
+  const AnimatorController* c = controller.Get();
+  for (const AnimatorTransition& t : c->transitions) {
+    if (t.fromIndex != -1) continue;
+    if (t.toIndex == current_.state && !t.canTransitionToSelf) continue;
+    if (ConditionsHold(t)) return Start(t);
+  }
+  for (const AnimatorTransition& t : c->transitions) {
+    if (t.fromIndex != current_.state) continue;
+    if (t.hasExitTime && !ExitPassed(t)) continue;
+    if (ConditionsHold(t)) return Start(t);
+  }
+}
+
+void Animator::Start(const AnimatorTransition& t) {
+  for (const TransitionCondition& cond : t.conditions)
+    if (params_[static_cast<size_t>(cond.paramIndex)].type == AnimParamType::Trigger)
+      params_[static_cast<size_t>(cond.paramIndex)].b = false;
+  if (t.duration <= 0) {
+    Enter(current_, t.toIndex);
+    return;
+  }
+  Enter(next_, t.toIndex);
+  fading_ = true;
+  fadeTime_ = 0;
+  fadeDuration_ = t.duration;
+}
+
+// ---- events --------------------------------------------------------------------------
+
+void Animator::FireEvents(const AnimationClip& clip, double from, double to) {
+  if (clip.events.empty() || to <= from) return;
+  Ref<Animator> self(this);
+  const double len = clip.length;
+  if (!clip.loop || len <= 0) {
+    for (const AnimationEvent& e : clip.events)
+      if (e.time > from && e.time <= to && self) CallEvent(clip, e);
+    return;
+  }
+  long first = static_cast<long>(std::floor(std::max(from, 0.0) / len));
+  long last = static_cast<long>(std::floor(to / len));
+  last = std::min(last, first + kMaxLoopsPerFrame);
+  for (long k = first; k <= last; ++k)
+    for (const AnimationEvent& e : clip.events) {
+      double at = static_cast<double>(k) * len + e.time;
+      // An event at the very end of a loop is the same moment as time 0 of the next.
+      if (e.time >= len && k > 0) continue;
+      if (at > from && at <= to && self) CallEvent(clip, e);
+    }
+}
+
+void Animator::CallEvent(const AnimationClip& clip, const AnimationEvent& e) {
+  // Receivers may add or remove components; call over a snapshot and skip the dead.
+  std::vector<Ref<Component>> targets;
+  for (auto& comp : object().components())
+    if (!comp->IsMarkedForDestroy()) targets.emplace_back(comp.get());
+  int calls = 0;
+  for (auto& ref : targets) {
+    Component* comp = ref.Get();
+    if (!comp) continue;
+    const MethodInfo* m = comp->Type().FindMethod(e.function);
+    if (!m) continue;
+    MethodArg arg;
+    arg.kind = m->arg;
+    arg.s = e.stringParameter;
+    arg.f = e.floatParameter;
+    arg.i = e.intParameter;
+    arg.b = e.intParameter != 0;
+    m->invoke(comp, arg);
+    ++calls;
+  }
+  if (calls == 0) {
+    std::string text = object().Path() + ": animation event '" + e.function + "' of clip '" + clip.assetName +
+                       "' has no receiver";
+    Log::ErrorOnce(text, text);
+  }
+}
+
+// ---- bindings and pose ---------------------------------------------------------------
+
+int Animator::BindingFor(const ClipTrack& track, const AnimationClip& clip) {
+  std::string key = track.path + "|" + std::to_string(static_cast<int>(track.property)) + "|" + track.component + "|" +
+                    track.field;
+  for (size_t i = 0; i < bindings_.size(); ++i)
+    if (bindings_[i].key == key) return static_cast<int>(i);
+  Binding b;
+  b.key = key;
+  b.property = track.property;
+  SceneObject* target = track.path.empty() ? &object() : object().Find(track.path);
+  auto miss = [&](const std::string& why) {
+    std::string text = object().Path() + ": clip '" + clip.assetName + "' animates " + why;
+    Log::WarningOnce(text, text);
+  };
+  if (!target) {
+    miss("a missing object '" + track.path + "'");
+  } else {
+    b.target = Ref<SceneObject>(target);
+    b.ok = true;
+    switch (track.property) {
+      case AnimProperty::Sprite:
+      case AnimProperty::Color:
+      case AnimProperty::Alpha:
+        if (auto* sr = target->GetComponent<SpriteRenderer>()) b.renderer = Ref<SpriteRenderer>(sr);
+        else b.ok = false, miss("'" + target->Path() + "' which has no SpriteRenderer");
+        break;
+      case AnimProperty::Field: {
+        Component* comp = FindComponentOn(target, track.component, [](Component*) { return true; });
+        const FieldInfo* f = comp ? comp->Type().FindField(track.field) : nullptr;
+        if (!f) {
+          b.ok = false;
+          miss("a missing field " + track.component + "." + track.field + " on '" + target->Path() + "'");
+        } else {
+          b.component = Ref<Component>(comp);
+          b.field = f;
+        }
+        break;
+      }
+      default: break;
+    }
+  }
+  // What it is now is what it goes back to.
+  if (b.ok) {
+    SceneObject* o = b.target.Get();
+    Vec3 p = o->localPosition(), s = o->localScale();
+    switch (b.property) {
+      case AnimProperty::Position: b.rest[0] = p.x, b.rest[1] = p.y; break;
+      case AnimProperty::PositionX: b.rest[0] = p.x; break;
+      case AnimProperty::PositionY: b.rest[0] = p.y; break;
+      case AnimProperty::Rotation: b.rest[0] = o->localRotation(); break;
+      case AnimProperty::Scale: b.rest[0] = s.x, b.rest[1] = s.y; break;
+      case AnimProperty::ScaleX: b.rest[0] = s.x; break;
+      case AnimProperty::ScaleY: b.rest[0] = s.y; break;
+      case AnimProperty::Sprite: b.restSprite = b.renderer->sprite.Get(); break;
+      case AnimProperty::Color: {
+        Color c = b.renderer->color;
+        b.rest[0] = c.r, b.rest[1] = c.g, b.rest[2] = c.b, b.rest[3] = c.a;
+        break;
+      }
+      case AnimProperty::Alpha: b.rest[0] = b.renderer->color.a; break;
+      case AnimProperty::Active: b.restFlag = o->activeSelf(); break;
+      case AnimProperty::Field: {
+        Json v = b.field->save(b.component.Get());
+        b.rest[0] = v.is_boolean() ? (v.get<bool>() ? 1.0f : 0.0f) : v.is_number() ? v.get<float>() : 0.0f;
+        break;
+      }
+    }
+  }
+  bindings_.push_back(std::move(b));
+  return static_cast<int>(bindings_.size() - 1);
+}
+
+const std::vector<int>& Animator::BindingsOf(const AnimationClip& clip) {
+  auto it = trackBindings_.find(&clip);
+  if (it != trackBindings_.end()) return it->second;
+  std::vector<int> idx;
+  for (const ClipTrack& t : clip.tracks) idx.push_back(t.keys.empty() ? -1 : BindingFor(t, clip));
+  return trackBindings_[&clip] = std::move(idx);
+}
+
+void Animator::BindAll() {
+  bindings_.clear();
+  trackBindings_.clear();
+  const AnimatorController* c = controller.Get();
+  if (!c) return;
+  for (size_t i = 0; i < c->states.size(); ++i) {
+    if (AnimationClip* base = c->states[i].clip.Get()) BindingsOf(*base);
+    if (AnimationClip* clip = ClipOf(static_cast<int>(i))) BindingsOf(*clip);
+  }
+}
+
+void Animator::RestoreAll() {
+  for (Binding& b : bindings_) WriteRest(b);
+}
+
+void Animator::SampleClip(const AnimationClip& clip, double time, std::vector<Value>& out) {
+  const std::vector<int>& idx = BindingsOf(clip);
+  if (out.size() < bindings_.size()) out.resize(bindings_.size());
+  const float t = static_cast<float>(LocalTime(clip, time));
+  for (size_t i = 0; i < clip.tracks.size() && i < idx.size(); ++i) {
+    if (idx[i] < 0) continue;
+    Value& v = out[static_cast<size_t>(idx[i])];
+    v.has = true;
+    SampleTrack(clip.tracks[i], t, v.v, v.sprite, v.flag);
+  }
+}
+
+void Animator::ApplyPose() {
+  AnimationClip* a = CurrentClip();
+  AnimationClip* b = fading_ ? ClipOf(next_.state) : nullptr;
+  // Bind first: sampling a new clip can add bindings.
+  if (a) BindingsOf(*a);
+  if (b) BindingsOf(*b);
+  sampleA_.assign(bindings_.size(), Value{});
+  sampleB_.assign(bindings_.size(), Value{});
+  if (a) SampleClip(*a, current_.time, sampleA_);
+  if (b) SampleClip(*b, next_.time, sampleB_);
+  const float w = b && fadeDuration_ > 0 ? Clamp01(fadeTime_ / fadeDuration_) : 0;
+  for (size_t i = 0; i < bindings_.size(); ++i) {
+    Binding& bind = bindings_[i];
+    if (!bind.ok) continue;
+    Value va = sampleA_[i], vb = sampleB_[i];
+    if (!va.has && !vb.has) {
+      WriteRest(bind);
+      continue;
+    }
+    // A side that does not key this property holds it at rest.
+    auto fill = [&](Value& v) {
+      if (v.has) return;
+      std::copy(bind.rest, bind.rest + 4, v.v);
+      v.sprite = bind.restSprite;
+      v.flag = bind.restFlag;
+      v.has = true;
+    };
+    if (!b) {
+      Write(bind, va);
+      continue;
+    }
+    fill(va);
+    fill(vb);
+    Value out = w >= 0.5f ? vb : va;
+    if (!AnimationClip::IsDiscrete(bind.property))
+      for (int c = 0; c < 4; ++c) out.v[c] = va.v[c] + (vb.v[c] - va.v[c]) * w;
+    Write(bind, out);
+  }
+}
+
+void Animator::WriteRest(Binding& b) {
+  if (!b.ok) return;
+  Value v;
+  v.has = true;
+  std::copy(b.rest, b.rest + 4, v.v);
+  v.sprite = b.restSprite;
+  v.flag = b.restFlag;
+  Write(b, v);
+}
+
+void Animator::Write(Binding& b, const Value& v) {
+  SceneObject* o = b.target.Get();
+  if (!o) return;
+  // Only real changes are written, so untouched objects keep their transform versions.
+  Vec3 p = o->localPosition(), s = o->localScale();
+  switch (b.property) {
+    case AnimProperty::Position:
+      if (!Near(p.x, v.v[0]) || !Near(p.y, v.v[1])) o->SetLocalPosition({v.v[0], v.v[1], p.z});
+      break;
+    case AnimProperty::PositionX:
+      if (!Near(p.x, v.v[0])) o->SetLocalPosition({v.v[0], p.y, p.z});
+      break;
+    case AnimProperty::PositionY:
+      if (!Near(p.y, v.v[0])) o->SetLocalPosition({p.x, v.v[0], p.z});
+      break;
+    case AnimProperty::Rotation:
+      if (!Near(o->localRotation(), v.v[0])) o->SetLocalRotation(v.v[0]);
+      break;
+    case AnimProperty::Scale:
+      if (!Near(s.x, v.v[0]) || !Near(s.y, v.v[1])) o->SetLocalScale({v.v[0], v.v[1], s.z});
+      break;
+    case AnimProperty::ScaleX:
+      if (!Near(s.x, v.v[0])) o->SetLocalScale({v.v[0], s.y, s.z});
+      break;
+    case AnimProperty::ScaleY:
+      if (!Near(s.y, v.v[0])) o->SetLocalScale({s.x, v.v[0], s.z});
+      break;
+    case AnimProperty::Sprite:
+      if (SpriteRenderer* sr = b.renderer.Get(); sr && sr->sprite.Get() != v.sprite) sr->SetSprite(v.sprite);
+      break;
+    case AnimProperty::Color:
+      if (SpriteRenderer* sr = b.renderer.Get()) sr->color = {v.v[0], v.v[1], v.v[2], v.v[3]};
+      break;
+    case AnimProperty::Alpha:
+      if (SpriteRenderer* sr = b.renderer.Get()) sr->color.a = v.v[0];
+      break;
+    case AnimProperty::Active:
+      if (o->activeSelf() != v.flag) o->SetActive(v.flag);
+      break;
+    case AnimProperty::Field: {
+      Component* comp = b.component.Get();
+      if (!comp) break;
+      Json now = b.field->save(comp);
+      Json want = now.is_boolean() ? Json(v.v[0] > 0.5f)
+                  : now.is_number_integer() ? Json(static_cast<int>(std::lround(v.v[0])))
+                                            : Json(v.v[0]);
+      if (now != want) {
+        LoadContext ctx(object().Path() + " animation");
+        b.field->load(comp, want, ctx);
+      }
+      break;
+    }
+  }
+}
+
+}  // namespace tc

@@ -1,0 +1,157 @@
+#pragma once
+// Plays a controller's state machine on an object and the named children its clips key.
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/animator_controller.h"
+#include "engine/anim/clip_override_set.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+
+namespace tc {
+
+class SpriteRenderer;
+struct FieldInfo;
+
+/// Runs an AnimatorController: parameters set by the game choose states through transitions,
+/// and the playing clip (through the override set) poses the object's children and fires its
+/// events. Properties that some clip of the controller keys and the playing clips do not go
+/// back to the values they had when bound. Runs on game time in Frame, headless too.
+class Animator : public Component {
+  TC_COMPONENT(Animator, Component)
+  AssetRef<AnimatorController> controller;
+  AssetRef<ClipOverrideSet> overrideSet;
+  float speed = 1;
+  /// Plays on real time, ignoring the time scale (menus during a pause).
+  bool unscaledTime = false;
+
+  template <class D>
+  static void Describe(D& d) {
+    d.Field("controller", &Animator::controller);
+    d.Field("overrideSet", &Animator::overrideSet);
+    d.Field("speed", &Animator::speed);
+    d.Field("unscaledTime", &Animator::unscaledTime);
+    d.Method("SetTrigger", &Animator::SetTrigger);
+    d.Method("ResetTrigger", &Animator::ResetTrigger);
+    d.Method("Play", &Animator::Play);
+    d.Method("Rebind", &Animator::Rebind);
+    d.Method("SetSpeed", &Animator::SetSpeed);
+  }
+
+  // Parameters. An unknown name is logged once and ignored (reads give false or 0).
+  void SetBool(std::string_view name, bool value);
+  bool GetBool(std::string_view name) const;
+  void SetFloat(std::string_view name, float value);
+  float GetFloat(std::string_view name) const;
+  void SetInteger(std::string_view name, int value);
+  int GetInteger(std::string_view name) const;
+  void SetTrigger(std::string name);
+  void ResetTrigger(std::string name);
+  bool HasParameter(std::string_view name) const;
+  void SetSpeed(float s) { speed = s; }
+
+  // State.
+  /// Name of the state playing (the one being faded into, during a cross-fade: the old one).
+  const std::string& CurrentStateName() const;
+  bool IsInState(std::string_view name) const { return CurrentStateName() == name; }
+  bool IsInTransition() const { return fading_; }
+  /// Seconds into the current state and that as a fraction of its clip (1 = one pass).
+  float StateTime() const { return static_cast<float>(current_.time); }
+  float NormalizedTime() const;
+  /// The clip the current state plays, after overrides.
+  AnimationClip* CurrentClip() const;
+  /// Jumps to a state at once; an unknown name is logged.
+  void Play(std::string stateName);
+
+  // Controller and overrides.
+  AnimatorController* runtimeController() const { return controller.Get(); }
+  /// Switches controller: parameters back to their defaults, the default state from the start.
+  void SetController(AnimatorController* c);
+  /// The override set in force (a copy the animator owns).
+  const ClipOverrideSet& overrides() const { return overrides_; }
+  /// Installs a copy of `set`; states keep their times and play the new clips.
+  void SetOverrides(const ClipOverrideSet& set);
+  /// Puts every animated property back, finds the targets again and takes their values as the
+  /// resting values (after a change of the hierarchy or of sprites).
+  void Rebind();
+
+  /// Advances `seconds` of playback (Frame calls it with the frame's time).
+  void Update(float seconds);
+
+  /// Binds the targets and enters the default state.
+  void Created() override;
+  void Frame() override;
+  /// Animated properties go back to their resting values.
+  void Destroyed() override;
+
+ private:
+  struct Param {
+    AnimParamType type = AnimParamType::Bool;
+    float f = 0;
+    int i = 0;
+    bool b = false;
+  };
+  struct Binding {
+    std::string key;
+    AnimProperty property = AnimProperty::Position;
+    Ref<SceneObject> target;
+    Ref<SpriteRenderer> renderer;
+    Ref<Component> component;
+    const FieldInfo* field = nullptr;
+    bool ok = false;
+    float rest[4] = {0, 0, 0, 0};
+    Sprite* restSprite = nullptr;
+    bool restFlag = false;
+  };
+  struct Value {
+    bool has = false;
+    float v[4] = {0, 0, 0, 0};
+    Sprite* sprite = nullptr;
+    bool flag = false;
+  };
+  struct Playing {
+    int state = -1;
+    double time = 0;
+    double prev = 0;
+    bool fresh = true;  // entered since the last step
+  };
+
+  Param* FindParam(std::string_view name, AnimParamType want, const char* op);
+  const Param* FindParam(std::string_view name) const;
+  void ResetParameters();
+  void Enter(Playing& p, int state);
+  AnimationClip* ClipOf(int state) const;
+  float StateSpeed(int state) const;
+  void Advance(Playing& p, float dt);
+  void FireEvents(const AnimationClip& clip, double from, double to);
+  void CallEvent(const AnimationClip& clip, const AnimationEvent& e);
+  void CheckTransitions();
+  bool ConditionsHold(const AnimatorTransition& t) const;
+  bool ExitPassed(const AnimatorTransition& t) const;
+  void Start(const AnimatorTransition& t);
+  const std::vector<int>& BindingsOf(const AnimationClip& clip);
+  int BindingFor(const ClipTrack& track, const AnimationClip& clip);
+  void SampleClip(const AnimationClip& clip, double time, std::vector<Value>& out);
+  void ApplyPose();
+  void Write(Binding& b, const Value& v);
+  void WriteRest(Binding& b);
+  void BindAll();
+  void RestoreAll();
+
+  std::vector<Param> params_;
+  std::map<std::string, int, std::less<>> paramIndex_;
+  ClipOverrideSet overrides_;
+  Playing current_;
+  Playing next_;
+  bool fading_ = false;
+  float fadeTime_ = 0;
+  float fadeDuration_ = 0;
+  std::vector<Binding> bindings_;
+  std::map<const AnimationClip*, std::vector<int>> trackBindings_;
+  std::vector<Value> sampleA_, sampleB_;
+  bool started_ = false;
+};
+
+}  // namespace tc
