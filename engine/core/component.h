@@ -118,3 +118,6 @@ constexpr uint32_t CallbackMaskOf() {
 }
 
 }  // namespace tc
+
+// The GetComponent family is defined with SceneObject; every user of a component gets both.
+#include "engine/core/scene_object.h"
