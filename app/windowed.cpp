@@ -63,10 +63,12 @@ int RunWindowed(const Options& o) {
     render.SetTarget(window.renderer(), project.logicalWidth, project.logicalHeight);
     AudioSystem& audio = world.System<AudioSystem>();
     audio.OpenDevice();
-    window.OnFocusChanged.Add([&audio](bool focused) {
-      // Sound stops with the focus; the run's own pause waits for the player to resume.
-      if (focused) audio.Resume();
-      else audio.Pause();
+    bool mutedByFocus = false;
+    window.OnFocusChanged.Add([&audio, &mutedByFocus](bool focused) {
+      if (!focused) {
+        audio.Pause();
+        mutedByFocus = true;
+      }
       Services::FocusChanged().Raise(focused);
     });
     window.OnRenderReset.Add([&render, &window, &project] {
@@ -75,6 +77,12 @@ int RunWindowed(const Options& o) {
     });
     if (!world.LoadSceneNow(StartScene(o))) code = 2;
     while (code == 0 && window.PollEvents(input)) {
+      // The sound comes back once the window has focus and the game is not paused: a run
+      // that paused itself on losing focus stays silent until the player resumes it.
+      if (mutedByFocus && window.HasFocus() && Time::timeScale > 0) {
+        audio.Resume();
+        mutedByFocus = false;
+      }
       world.RunFrame(window.frameSeconds());
       window.Present();
     }

@@ -444,7 +444,7 @@ void World::RunPhysicsStep() {
     Component* c = physicsList_[i];
     if (c->firstFrameDone_ && c->liveState_ && !c->markedForDestroy_) c->PhysicsStep();
   }
-  for (size_t i = 0; i < orderedSystems_.size(); ++i) orderedSystems_[i]->Step(Time::kFixedDeltaTime);
+  for (WorldSystem* sys : std::vector<WorldSystem*>(orderedSystems_)) sys->Step(Time::kFixedDeltaTime);
   Time::inPhysicsStep = false;
   ++gPhysicsSteps;
   ++physicsStepCount_;
@@ -459,7 +459,8 @@ void World::RunFrame(float realSeconds) {
   Time::realTime += Time::realFrameTime;
   ++Time::frameCount;
 
-  for (size_t i = 0; i < orderedSystems_.size(); ++i) orderedSystems_[i]->BeginFrame();
+  // Systems may create systems; each phase walks the list as it stood when the phase began.
+  for (WorldSystem* sys : std::vector<WorldSystem*>(orderedSystems_)) sys->BeginFrame();
   RunFirstFrames();
 
   physicsAccumulator_ += Time::frameTime;
@@ -477,7 +478,7 @@ void World::RunFrame(float realSeconds) {
   }
   RunDelayedCalls();
   RunRoutines(false);
-  for (size_t i = 0; i < orderedSystems_.size(); ++i) orderedSystems_[i]->Render();
+  for (WorldSystem* sys : std::vector<WorldSystem*>(orderedSystems_)) sys->Render();
 
   FlushDestroyed();
   if (!pendingScene_.empty()) {
@@ -485,7 +486,7 @@ void World::RunFrame(float realSeconds) {
     pendingScene_.clear();
     LoadSceneNow(next);
   }
-  for (size_t i = 0; i < orderedSystems_.size(); ++i) orderedSystems_[i]->EndFrame();
+  for (WorldSystem* sys : std::vector<WorldSystem*>(orderedSystems_)) sys->EndFrame();
 }
 
 void Destroy(SceneObject* object) {
