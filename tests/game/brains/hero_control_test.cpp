@@ -118,7 +118,9 @@ class StaggerTest : public HeroTest, public ::testing::WithParamInterface<Stagge
 
 TEST_P(StaggerTest, LocksForAShareOfTheLongestLock) {
   const StaggerCase& c = GetParam();
-  if (c.lockSeconds > 0) EXPECT_FLOAT_EQ(hero->StaggerDuration(c.value), c.lockSeconds);
+  if (c.lockSeconds > 0) {
+    EXPECT_FLOAT_EQ(hero->StaggerDuration(c.value), c.lockSeconds);
+  }
   player->Attack1();
   unit->OnStaggerValue.Raise(c.value);
   if (c.lockSeconds == 0) {
