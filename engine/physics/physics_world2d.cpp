@@ -417,9 +417,11 @@ void PhysicsWorld2D::PullTransforms() {
 // ---- contacts ----
 
 void PhysicsWorld2D::DispatchContacts() {
-  if (events_.empty() && pairs_.empty()) return;
+  if (events_.empty() && staying_.empty()) return;
+  ++dispatchCount_;
   processing_.swap(events_);
   events_.clear();
+  touched_.clear();
   for (const ContactEvent& raw : processing_) {
     ContactEvent e = raw;
     if (e.ida > e.idb) {
@@ -438,6 +440,10 @@ void PhysicsWorld2D::DispatchContacts() {
       p.hlo = e.ha;
       p.hhi = e.hb;
     }
+    if (!p.touched) {
+      p.touched = true;
+      touched_.push_back(key);
+    }
     if (e.begin) {
       ++p.count;
       p.began = true;
@@ -452,53 +458,83 @@ void PhysicsWorld2D::DispatchContacts() {
   processing_.clear();
 
   // Callbacks may disable, destroy or re-type anything; Box2D then reports into events_, which
-  // the next step reads. Nothing here changes pairs_ but this loop.
-  auto enter = [this](Pair& p, bool trigger) {
+  // the next dispatch reads. Nothing but this function changes the pairs.
+  std::sort(touched_.begin(), touched_.end());
+  for (uint64_t key : touched_) {
+    auto it = pairs_.find(key);
+    Pair& p = it->second;
+    p.touched = false;
+    Transition(key, p);
+    if (p.count == 0 && !p.delivered) {
+      SetStaying(key, p, false);
+      pairs_.erase(it);
+    }
+  }
+
+  // Every entered trigger pair hears a stay each step after the one it entered in.
+  constexpr size_t kAhead = 4;  // pairs live in scattered map nodes; fetch a few ahead
+  for (size_t i = 0; i < staying_.size();) {
+    if (i + kAhead < staying_.size()) __builtin_prefetch(staying_[i + kAhead].pair);
+    Pair& p = *staying_[i].pair;
+    bool gone = !HandleTable::Alive(p.hlo) || !HandleTable::Alive(p.hhi) || p.lo->IsMarkedForDestroy() ||
+                p.hi->IsMarkedForDestroy();
+    if (gone) {
+      // Its Box2D contacts end when the collider is freed; until then it is silent.
+      p.delivered = p.heardLo = p.heardHi = false;
+      staying_.erase(staying_.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    if (p.enteredAt != dispatchCount_) Raise(p, Kind::TriggerStay);
+    ++i;
+  }
+}
+
+void PhysicsWorld2D::Transition(uint64_t key, Pair& p) {
+  if (!HandleTable::Alive(p.hlo) || !HandleTable::Alive(p.hhi) || p.lo->IsMarkedForDestroy() ||
+      p.hi->IsMarkedForDestroy() || p.lo->physics_ != this || p.hi->physics_ != this) {
+    // A collider marked for destruction is out of every event from that moment.
+    p.delivered = p.began = p.hasInfo = p.heardLo = p.heardHi = false;
+    SetStaying(key, p, false);
+    return;
+  }
+  auto enter = [&](bool trigger) {
     if (!p.lo->IsActiveAndEnabled() || !p.hi->IsActiveAndEnabled()) return;
     p.trigger = trigger;
     p.delivered = true;
+    p.enteredAt = dispatchCount_;
     Raise(p, trigger ? Kind::TriggerEnter : Kind::CollisionEnter);
   };
-  for (auto it = pairs_.begin(); it != pairs_.end();) {
-    Pair& p = it->second;
-    if (!HandleTable::Alive(p.hlo) || !HandleTable::Alive(p.hhi)) {
-      it = pairs_.erase(it);
-      continue;
+  auto exit = [&] {
+    p.delivered = false;
+    if (p.trigger) Raise(p, Kind::TriggerExit);
+  };
+  bool touching = p.count > 0;
+  bool trigger = p.lo->builtTrigger_ || p.hi->builtTrigger_;
+  if (p.delivered) {
+    if (!touching) {
+      exit();
+    } else if (p.trigger != trigger) {
+      // Turned trigger or solid while touching: Box2D sends nothing, so we do.
+      exit();
+      enter(trigger);
     }
-    // A collider marked for destruction is out of every event from that moment.
-    if (p.lo->IsMarkedForDestroy() || p.hi->IsMarkedForDestroy() || p.lo->physics_ != this ||
-        p.hi->physics_ != this) {
-      p.delivered = p.began = p.hasInfo = p.heardLo = p.heardHi = false;
-      it = p.count == 0 ? pairs_.erase(it) : std::next(it);
-      continue;
-    }
-    bool touching = p.count > 0;
-    bool trigger = p.lo->builtTrigger_ || p.hi->builtTrigger_;
-    if (p.delivered) {
-      if (!touching) {
-        p.delivered = false;
-        if (p.trigger) Raise(p, Kind::TriggerExit);
-      } else if (p.trigger != trigger) {
-        // Turned trigger or solid while touching: Box2D sends nothing, so we do.
-        p.delivered = false;
-        if (p.trigger) Raise(p, Kind::TriggerExit);
-        enter(p, trigger);
-      } else if (p.trigger) {
-        Raise(p, Kind::TriggerStay);
-      }
-    } else if (touching) {
-      enter(p, trigger);
-    } else if (p.began) {
-      // Touched and parted within one step.
-      enter(p, trigger);
-      if (p.delivered) {
-        p.delivered = false;
-        if (p.trigger) Raise(p, Kind::TriggerExit);
-      }
-    }
-    p.began = p.hasInfo = false;
-    it = (p.count == 0 && !p.delivered) ? pairs_.erase(it) : std::next(it);
+  } else if (touching) {
+    enter(trigger);
+  } else if (p.began) {
+    // Touched and parted within one step.
+    enter(trigger);
+    if (p.delivered) exit();
   }
+  p.began = p.hasInfo = false;
+  SetStaying(key, p, p.delivered && p.trigger);
+}
+
+void PhysicsWorld2D::SetStaying(uint64_t key, Pair& p, bool staying) {
+  auto at = std::lower_bound(staying_.begin(), staying_.end(), key,
+                             [](const Staying& s, uint64_t k) { return s.key < k; });
+  bool present = at != staying_.end() && at->key == key;
+  if (staying && !present) staying_.insert(at, {key, &p});
+  else if (!staying && present) staying_.erase(at);
 }
 
 void PhysicsWorld2D::Raise(Pair& p, Kind kind) {
@@ -548,7 +584,6 @@ bool PhysicsWorld2D::Deliver(Collider2D* self, Handle selfHandle, Collider2D* ot
     const auto& comps = o->components();
     // Index loop with the count fixed: a callback may add components.
     for (size_t i = 0, n = comps.size(); i < n && i < comps.size(); ++i) {
-      if (!valid()) return true;
       Component* comp = comps[i].get();
       if (!comp->IsCreated() || !comp->IsActiveAndEnabled()) continue;
       switch (kind) {
@@ -561,6 +596,8 @@ bool PhysicsWorld2D::Deliver(Collider2D* self, Handle selfHandle, Collider2D* ot
           break;
         }
       }
+      // Only a callback can disable or destroy either side.
+      if (!valid()) return true;
     }
   }
   return true;

@@ -2,7 +2,7 @@
 // The physics service of a world: owns the Box2D world, keeps bodies and transforms in step,
 // and hands contacts to components after each step.
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -90,7 +90,9 @@ class PhysicsWorld2D : public WorldSystem {
     bool heardHi = false;
     bool trigger = false;    // kind at enter
     bool began = false;      // a Begin arrived since the last dispatch
+    bool touched = false;    // in touched_ for this dispatch
     bool hasInfo = false;
+    uint64_t enteredAt = 0;  // dispatch count of the last enter: no stay in that one
     ContactEvent info;       // first Begin since the last dispatch, oriented lo to hi
   };
   enum class Kind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
@@ -102,6 +104,8 @@ class PhysicsWorld2D : public WorldSystem {
   void PullTransforms();
   void DispatchContacts();
   void Raise(Pair& p, Kind kind);
+  void Transition(uint64_t key, Pair& p);
+  void SetStaying(uint64_t key, Pair& p, bool staying);
   bool Deliver(Collider2D* self, Handle selfHandle, Collider2D* other, Handle otherHandle, Kind kind,
                const Collision2D* collision);
 
@@ -132,7 +136,15 @@ class PhysicsWorld2D : public WorldSystem {
 
   std::vector<ContactEvent> events_;      // filled by the listener
   std::vector<ContactEvent> processing_;  // being dispatched
-  std::map<uint64_t, Pair> pairs_;        // key: lower id << 32 | higher id
+  std::unordered_map<uint64_t, Pair> pairs_;  // key: lower id << 32 | higher id
+  std::vector<uint64_t> touched_;         // pairs with Box2D events in this dispatch
+  /// Entered trigger pairs, by key, which hear a stay every step.
+  struct Staying {
+    uint64_t key;
+    Pair* pair;
+  };
+  std::vector<Staying> staying_;
+  uint64_t dispatchCount_ = 0;
 };
 
 }  // namespace tc
