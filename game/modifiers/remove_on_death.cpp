@@ -1,0 +1,45 @@
+#include "game/modifiers/remove_on_death.h"
+
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+#include "engine/physics/rigidbody2d.h"
+#include "game/modifiers/unit_lookup.h"
+
+namespace tc {
+
+TC_REGISTER_COMPONENT(RemoveOnDeath);
+
+void RemoveOnDeath::FirstFrame() {
+  if (!user) user = NearestUnit(*this);
+  if (user) user->OnDeath.Add(this, [this] { Death(); });
+}
+
+void RemoveOnDeath::Death() {
+  if (deathDelay > 0)
+    Schedule("DelayedRemove", deathDelay);
+  else
+    DelayedRemove();
+}
+
+void RemoveOnDeath::DelayedRemove() {
+  // Only marked now: the object answers for its position and velocity until the frame ends.
+  world().Destroy(&object());
+  Rigidbody2D* ownBody = GetComponent<Rigidbody2D>();
+  SceneObject* marker = effectPosition.Get();
+  const Vec3 where = marker ? marker->position() : object().position();
+  const float rotation = marker ? marker->rotation() : 0.0f;
+  for (const AssetRef<ObjectTemplate>& effect : removalEffects) {
+    SceneObject* spawned = Instantiate(effect, where, rotation);
+    if (!spawned || !ownBody) continue;
+    Rigidbody2D* body = spawned->GetComponent<Rigidbody2D>();
+    if (!body) continue;
+    body->SetVelocity(ownBody->velocity());
+    Vec2 impulse = addForce;
+    if (randomForce)
+      impulse = {Random::Range(addForce.x, addForceRandom.x), Random::Range(addForce.y, addForceRandom.y)};
+    body->AddForce(impulse, ForceMode2D::Impulse);
+    body->AddTorque(addTorque, ForceMode2D::Impulse);
+  }
+}
+
+}  // namespace tc
