@@ -4,6 +4,7 @@
 #include "game/skills/condition_cooldown.h"
 #include "game/skills/condition_energy.h"
 #include "game/skills/condition_grabbed_object.h"
+#include "game/skills/condition_on_ground.h"
 #include "game/skills/condition_primed.h"
 #include "game/skills/cooldown_randomizer.h"
 #include "skill_fixture.h"
@@ -143,6 +144,22 @@ TEST_F(SkillTest, GrabConditionsReadTheGrabsState) {
   EXPECT_FLOAT_EQ(holding->CheckCondition(), 1);
   EXPECT_FLOAT_EQ(empty->CheckCondition(), 0);
   EXPECT_FLOAT_EQ(armed->CheckCondition(), 1);
+}
+
+TEST_F(SkillTest, AGroundConditionAsksForTheStateItNames) {
+  auto* feet = world.CreateObject("Feet")->AddComponent<GroundChecker>();
+  auto* grounded = AddCondition<ConditionOnGround>();
+  grounded->onGround = true;
+  EXPECT_FLOAT_EQ(grounded->CheckCondition(), 0);  // no checker to look at
+  grounded->groundCheck = feet;
+  auto* airborne = AddCondition<ConditionOnGround>();
+  airborne->groundCheck = feet;
+  feet->onGround = true;
+  EXPECT_FLOAT_EQ(grounded->CheckCondition(), 1);
+  EXPECT_FLOAT_EQ(airborne->CheckCondition(), 0);
+  feet->onGround = false;
+  EXPECT_FLOAT_EQ(grounded->CheckCondition(), 0);
+  EXPECT_FLOAT_EQ(airborne->CheckCondition(), 1);
 }
 
 TEST_F(SkillTest, TheRandomizerDrawsEachUsesFollowingCooldown) {
