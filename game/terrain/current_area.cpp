@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/launch_options.h"
 #include "engine/core/log.h"
 #include "game/terrain/area_look.h"
 
@@ -15,6 +16,7 @@ constexpr const char* kLooksAsset = "terrain/area_looks";
 
 struct AreaState {
   Area area = Area::Swamp;
+  bool set = false;  // told directly; otherwise the command line's area counts
   std::function<Area()> source;
 };
 
@@ -23,20 +25,43 @@ AreaState& State() {
   return s;
 }
 
+bool ParseArea(std::string_view name, Area& out) {
+  int value = 0;
+  if (!TcEnumTable(static_cast<Area*>(nullptr)).ValueOf(name, value)) return false;
+  out = static_cast<Area>(value);
+  return true;
+}
+
 }  // namespace
 
 Area CurrentArea::Get() {
   AreaState& s = State();
-  return s.source ? s.source() : s.area;
+  if (s.source) return s.source();
+  if (s.set || LaunchOptions::area.empty()) return s.area;
+  Area fromCommandLine = Area::Swamp;
+  if (!ParseArea(LaunchOptions::area, fromCommandLine)) {
+    Log::WarningOnce("area-unknown:" + LaunchOptions::area,
+                     "Unknown area '" + LaunchOptions::area + "' (Swamp, Mountain or City); playing in the Swamp");
+    return Area::Swamp;
+  }
+  return fromCommandLine;
 }
 
-void CurrentArea::Set(Area area) { State().area = area; }
+void CurrentArea::Set(Area area) {
+  State().area = area;
+  State().set = true;
+}
 
 bool CurrentArea::SetByName(std::string_view name) {
-  int value = 0;
-  if (!TcEnumTable(static_cast<Area*>(nullptr)).ValueOf(name, value)) return false;
-  Set(static_cast<Area>(value));
+  Area a = Area::Swamp;
+  if (!ParseArea(name, a)) return false;
+  Set(a);
   return true;
+}
+
+void CurrentArea::ClearSet() {
+  State().set = false;
+  State().area = Area::Swamp;
 }
 
 void CurrentArea::SetSource(std::function<Area()> source) { State().source = std::move(source); }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/launch_options.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
@@ -451,6 +452,23 @@ TEST(CurrentArea, IsSwampUntilToldAndTakesNamesAndASource) {
   EXPECT_EQ(CurrentArea::Get(), Area::City);
   CurrentArea::SetSource({});
   CurrentArea::Set(Area::Swamp);
+  EXPECT_EQ(CurrentArea::Get(), Area::Swamp);
+}
+
+TEST(CurrentArea, TheCommandLinesAreaCountsUntilOneIsSetDirectly) {
+  CurrentArea::ClearSet();
+  LaunchOptions::area = "City";
+  EXPECT_EQ(CurrentArea::Get(), Area::City);
+  LogCapture log;
+  LaunchOptions::area = "Atlantis";
+  EXPECT_EQ(CurrentArea::Get(), Area::Swamp);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "Unknown area 'Atlantis'")) << log.Text();
+  LaunchOptions::area = "Mountain";
+  CurrentArea::Set(Area::City);
+  EXPECT_EQ(CurrentArea::Get(), Area::City) << "a direct setting wins over the command line";
+  CurrentArea::ClearSet();
+  EXPECT_EQ(CurrentArea::Get(), Area::Mountain);
+  LaunchOptions::area.clear();
   EXPECT_EQ(CurrentArea::Get(), Area::Swamp);
 }
 
