@@ -9,7 +9,9 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/platform/ad_network_local.h"
+#include "engine/ui/text.h"
 #include "game/ads/ads_manager.h"
+#include "game/ads/house_ad_placeholder.h"
 
 namespace tc::test {
 namespace {
@@ -295,6 +297,40 @@ TEST_F(AdsTest, TheNetworkRaisesNothingInsideACall) {
   EXPECT_EQ(displayed, 0);
   RunSeconds(1.0 / 60);
   EXPECT_EQ(displayed, 1);
+}
+
+TEST_F(AdsTest, ThePlaceholderShowsTheAdWithItsCountdownAndItsCloseButtonEndsIt) {
+  auto* m = Started();
+  int rewards = 0;
+  m->RewardedAdRewarded.Add([&] { ++rewards; });
+  world.BeginBatch();
+  SceneObject* o = world.CreateObject("House Ad");
+  auto* ph = o->AddComponent<HouseAdPlaceholder>();
+  SceneObject* panel = world.CreateObject("Panel", o);
+  SceneObject* banner = world.CreateObject("Banner", o);
+  ph->panel = panel;
+  ph->banner = banner;
+  ph->titleText = world.CreateObject("Title", panel)->AddComponent<Text>();
+  ph->countdownText = world.CreateObject("Countdown", panel)->AddComponent<Text>();
+  world.EndBatch();
+  RunSeconds(0.1);
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_FALSE(banner->activeSelf());
+  m->ShowBanner();
+  m->ShowRewarded();
+  RunSeconds(0.1);
+  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_TRUE(banner->activeSelf());
+  EXPECT_EQ(ph->titleText->text, HouseAdPlaceholder::kRewardedTitle);
+  EXPECT_EQ(ph->countdownText->text, "Reward in 15 s");
+  Time::timeScale = 0;  // ads count down on real time
+  RunSeconds(5);
+  EXPECT_EQ(ph->countdownText->text, "Reward in 10 s");
+  ph->Close();
+  RunSeconds(0.1);
+  Time::timeScale = 1;
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_EQ(rewards, 0) << "closed early";
 }
 
 }  // namespace
