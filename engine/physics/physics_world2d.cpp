@@ -24,7 +24,7 @@ constexpr int32 kPositionIterations = 3;
 constexpr float kPoseTolerance = 1e-6f;
 constexpr float kAngleTolerance = 1e-5f;     // radians
 constexpr float kShapeTolerance = 1e-5f;     // relative, for a collider's pose in its body
-constexpr float kTeleportAngle = kPi * 0.25f;  // radians per step; Box2D caps a step at a quarter turn more
+constexpr float kTeleportAngle = kPi * 0.25f;  // radians per step; Box2D caps a step's turn at twice this
 constexpr uint64_t kUnseen = std::numeric_limits<uint64_t>::max();
 
 b2Vec2 B2(Vec2 v) { return {v.x, v.y}; }
@@ -142,8 +142,23 @@ PhysicsWorld2D::~PhysicsWorld2D() {
   b2world_->SetContactListener(nullptr);
 }
 
+void PhysicsWorld2D::ResetIfEmpty() {
+  // A world emptied by a scene switch starts the next scene as a fresh one would: Box2D's
+  // pooled free lists would otherwise order the new bodies differently.
+  if (!used_ || !bodies_.empty() || !colliders_.empty()) return;
+  b2world_ = std::make_unique<b2World>(B2(gravity_));
+  b2world_->SetContactListener(listener_.get());
+  events_.clear();
+  pairs_.clear();
+  staying_.clear();
+  nextId_ = 1;
+  used_ = false;
+}
+
 void PhysicsWorld2D::Register(Rigidbody2D* rb) {
   if (rb->physics_) return;
+  ResetIfEmpty();
+  used_ = true;
   rb->physics_ = this;
   rb->id_ = nextId_++;
   bodies_.push_back(rb);
@@ -194,6 +209,8 @@ void PhysicsWorld2D::QueueForces(Rigidbody2D* rb) {
 
 void PhysicsWorld2D::Register(Collider2D* c) {
   if (c->physics_) return;
+  ResetIfEmpty();
+  used_ = true;
   c->physics_ = this;
   c->id_ = nextId_++;
   colliders_.push_back(c);

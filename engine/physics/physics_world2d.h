@@ -97,6 +97,7 @@ class PhysicsWorld2D : public WorldSystem {
   };
   enum class Kind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
 
+  void ResetIfEmpty();
   void SyncGravity();
   void PollChanges();
   void PushTransforms(float dt);
@@ -126,6 +127,7 @@ class PhysicsWorld2D : public WorldSystem {
   std::unique_ptr<ShapeList> shapes_;
   Vec2 gravity_;
   uint32_t nextId_ = 1;
+  bool used_ = false;  // something has lived in the Box2D world since it was made
 
   std::vector<Rigidbody2D*> bodies_;      // by id
   std::vector<Collider2D*> colliders_;    // by id

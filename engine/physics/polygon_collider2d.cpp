@@ -24,7 +24,7 @@ void PolygonCollider2D::BuildShapes(const Affine2& toBody, ShapeList& out) const
   for (const auto& piece : pieces_) {
     int n = 0;
     for (Vec2 p : piece) pts[n++] = toBody.Apply(offset + p);
-    // Box2D sorts each piece into counter-clockwise order, so a mirror needs nothing more.
+    // Each piece is wound counter-clockwise again when built, so a mirror needs nothing more.
     out.AddConvex(pts, n);
   }
 }

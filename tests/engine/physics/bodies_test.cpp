@@ -180,6 +180,8 @@ struct RebuildCase {
   const char* name;
   std::function<void(SceneObject&, Rigidbody2D&, BoxCollider2D&)> change;
 };
+void PrintTo(const RebuildCase& c, std::ostream* os) { *os << c.name; }
+
 
 class MassTest : public BodiesTest, public ::testing::WithParamInterface<RebuildCase> {};
 

@@ -61,6 +61,8 @@ struct FlipCase {
   const char* name;
   bool flipZone;  // which side is the trigger that turns solid and back: the zone or the visitor
 };
+void PrintTo(const FlipCase& c, std::ostream* os) { *os << c.name; }
+
 
 class TriggerKindTest : public ContactsTest, public ::testing::WithParamInterface<FlipCase> {};
 

@@ -42,6 +42,8 @@ struct Outline {
   const char* name;
   std::vector<Vec2> points;
 };
+void PrintTo(const Outline& c, std::ostream* os) { *os << c.name; }
+
 
 class DecomposeTest : public ::testing::TestWithParam<Outline> {};
 

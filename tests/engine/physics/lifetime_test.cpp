@@ -130,9 +130,8 @@ TEST_F(LifetimeTest, ClearingAWholeSceneWithContactsIsSafe) {
 
 // ---- determinism ----
 
-std::vector<float> Simulate() {
-  World w;
-  w.headless = true;
+// Builds a pile with triggers in `w`, runs four seconds, reads every body, then clears the world.
+std::vector<float> Simulate(World& w) {
   Builder h{w};
   SceneObject* ground = h.Make("Ground", {0, -1});
   h.Add<BoxCollider2D>(ground, [](BoxCollider2D& b) { b.size = {60, 1}; });
@@ -167,18 +166,41 @@ std::vector<float> Simulate() {
     out.push_back(rb->rotation());
     out.push_back(rb->velocity().x);
   }
+  std::vector<SceneObject*> roots = w.roots();
+  for (SceneObject* r : roots) w.Destroy(r);
+  w.FlushDestroyed();
   return out;
 }
 
-TEST_F(LifetimeTest, TwoFreshWorldsStepToBitIdenticalPositions) {
-  std::vector<float> a = Simulate();
-  Time::Reset();
-  std::vector<float> b = Simulate();
+void ExpectSame(const std::vector<float>& a, const std::vector<float>& b) {
   ASSERT_EQ(a.size(), b.size());
   EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0);
   float spread = 0;
   for (size_t i = 1; i < a.size(); i += 4) spread = std::max(spread, std::fabs(a[i]));
   EXPECT_GT(spread, 0.5f) << "the pile did something";
+}
+
+TEST(Determinism, TwoFreshWorldsStepToBitIdenticalPositions) {
+  std::vector<float> a, b;
+  {
+    Time::Reset();
+    World w;
+    a = Simulate(w);
+  }
+  {
+    Time::Reset();
+    World w;
+    b = Simulate(w);
+  }
+  ExpectSame(a, b);
+}
+
+TEST(Determinism, AWorldClearedAndFilledAgainStepsLikeAFreshOne) {
+  Time::Reset();
+  World w;
+  std::vector<float> a = Simulate(w);
+  std::vector<float> b = Simulate(w);
+  ExpectSame(a, b);
 }
 
 }  // namespace

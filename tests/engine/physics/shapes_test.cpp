@@ -17,6 +17,8 @@ struct FlipCase {
   Vec2 hit;   // a point inside the built shape
   Vec2 miss;  // where the shape would be without the scale
 };
+void PrintTo(const FlipCase& c, std::ostream* os) { *os << c.name; }
+
 
 class FlipTest : public ShapesTest, public ::testing::WithParamInterface<FlipCase> {};
 
