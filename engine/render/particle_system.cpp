@@ -69,7 +69,7 @@ void ParticleSystem::SpawnOne() {
   Particle p;
   float r = shapeRadius * std::sqrt(NextUnit());
   float a = 2 * kPi * NextUnit();
-  Vec2 local{r * std::cos(a), r * std::sin(a)};
+  Vec2 local = offset + Vec2{r * std::cos(a), r * std::sin(a)};
   float dirDeg = direction + spread * (2 * NextUnit() - 1);
   Vec2 dir{std::cos(dirDeg * kDegToRad), std::sin(dirDeg * kDegToRad)};
   float speed = startSpeed * Spread(speedVariation);

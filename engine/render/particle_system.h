@@ -46,6 +46,7 @@ class ParticleSystem : public Renderer {
   float direction = 90;           // degrees counter-clockwise from the object's x axis
   float spread = 25;              // degrees either side of the direction
   float shapeRadius = 0;          // world units: particles start within this disc
+  Vec2 offset;                    // centre of that disc in the object's own frame
   Vec2 startVelocity;             // world units per second added to every particle
   Vec2 gravity;                   // world units per second squared
   float drag = 0;                 // fraction of the velocity lost per second
@@ -75,6 +76,7 @@ class ParticleSystem : public Renderer {
     d.Field("direction", &ParticleSystem::direction);
     d.Field("spread", &ParticleSystem::spread);
     d.Field("shapeRadius", &ParticleSystem::shapeRadius);
+    d.Field("offset", &ParticleSystem::offset);
     d.Field("startVelocity", &ParticleSystem::startVelocity);
     d.Field("gravity", &ParticleSystem::gravity);
     d.Field("drag", &ParticleSystem::drag);

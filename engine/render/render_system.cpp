@@ -46,10 +46,9 @@ void RenderSystem::SetTarget(SDL_Renderer* renderer, int logicalW, int logicalH)
 void RenderSystem::Render() {
   if (!target_ || !resources_) return;
   // Sprites loaded since the last frame get their textures before drawing starts.
-  auto loaded = SpriteLibrary::Loaded();
-  if (loaded.size() != prewarmedCount_) {
-    resources_->Prewarm(loaded);
-    prewarmedCount_ = loaded.size();
+  if (size_t n = SpriteLibrary::LoadedCount(); n != prewarmedCount_) {
+    resources_->Prewarm(SpriteLibrary::Loaded());
+    prewarmedCount_ = n;
   }
   DrawFrame(*resources_, logicalW_, logicalH_);
 }

@@ -182,6 +182,12 @@ std::vector<Sprite*> SpriteLibrary::Loaded() {
   return out;
 }
 
+size_t SpriteLibrary::LoadedCount() {
+  size_t n = 0;
+  for (auto& [atlas, entry] : State().atlases) n += entry.sprites.size();
+  return n;
+}
+
 Sprite* SpriteLibrary::Add(const std::string& atlas, const std::string& name, const SpriteArt& art,
                            const ArtAtlas& defaults) {
   AtlasEntry& entry = State().atlases[atlas];

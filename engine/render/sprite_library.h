@@ -23,6 +23,8 @@ class SpriteLibrary {
   static std::vector<std::string> Names();
   /// Every sprite loaded so far.
   static std::vector<Sprite*> Loaded();
+  /// How many sprites are loaded (cheap; renderers compare it to know when to make textures).
+  static size_t LoadedCount();
   /// Adds or replaces a sprite made in code (tests, generated art).
   static Sprite* Add(const std::string& atlas, const std::string& name, const SpriteArt& art, const ArtAtlas& defaults);
   /// Drops every atlas (sprites handed out before become invalid; only for tests and reloads).

@@ -24,6 +24,7 @@ class Button : public Selectable {
   Color disabledColor{0.6f, 0.6f, 0.6f, 0.6f};
   std::string screenButton;
   std::vector<BoundCall> onClick;
+  int clickCount = 0;  // clicks so far, for probes
 
   template <class D>
   static void Describe(D& d) {
@@ -34,12 +35,12 @@ class Button : public Selectable {
     d.Field("disabledColor", &Button::disabledColor);
     d.Field("screenButton", &Button::screenButton);
     d.Field("onClick", &Button::onClick);
+    d.Field("clickCount", &Button::clickCount);
     d.Method("Click", &Button::Click);
   }
 
   /// Raised by every click, before the bound calls.
   Event<> OnClick;
-  int clickCount = 0;
 
   /// A click, as if pressed and released over the button; nothing while not interactable.
   void Click();

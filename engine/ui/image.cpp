@@ -61,7 +61,7 @@ void Image::DrawGraphic(Painter& painter, const UiNode& node) {
     else painter.FillRect(p0, p1, c);
   };
 
-  if (type == ImageType::Sliced && s) {
+  if (imageType == ImageType::Sliced && s) {
     float b = std::clamp(sliceBorder, 0.0f, 0.5f);
     float px = std::min({std::max(borderSize, 0.0f), (hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f});
     const float us[4] = {0, b, 1 - b, 1};
@@ -71,7 +71,7 @@ void Image::DrawGraphic(Painter& painter, const UiNode& node) {
       for (int i = 0; i < 3; ++i) quad({us[i], us[j]}, {us[i + 1], us[j + 1]}, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]});
     return;
   }
-  if (type != ImageType::Filled) {
+  if (imageType != ImageType::Filled) {
     quad({0, 0}, {1, 1}, lo, hi);
     return;
   }

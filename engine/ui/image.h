@@ -20,7 +20,8 @@ TC_ENUM(FillMethod, Horizontal, Vertical, Radial360)
 class Image : public Graphic {
   TC_COMPONENT(Image, Graphic)
   AssetRef<Sprite> sprite;
-  ImageType type = ImageType::Simple;
+  /// Named imageType because a component's "type" in data is its class.
+  ImageType imageType = ImageType::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;
   /// Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial360: 0 bottom, 1 right, 2 top, 3 left.
   int fillOrigin = 0;
@@ -34,7 +35,7 @@ class Image : public Graphic {
   static void Describe(D& d) {
     Graphic::Describe(d);
     d.Field("sprite", &Image::sprite);
-    d.Field("type", &Image::type);
+    d.Field("imageType", &Image::imageType);
     d.Field("fillMethod", &Image::fillMethod);
     d.Field("fillOrigin", &Image::fillOrigin);
     d.Field("fillAmount", &Image::fillAmount);

@@ -39,6 +39,13 @@ void Selectable::CancelPress() {
   PointerCancel();
 }
 
-void Selectable::Disabled() { CancelPress(); }
+void Selectable::Disabled() {
+  // Being destroyed (a scene switch, the world closing): the press just ends, no calls are made.
+  if (IsMarkedForDestroy() || object().IsMarkedForDestroy()) {
+    pressedBy_ = -1;
+    return;
+  }
+  CancelPress();
+}
 
 }  // namespace tc

@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
 #include "engine/render/painter.h"
 #include "engine/ui/rect_transform.h"
 
@@ -41,6 +45,16 @@ std::string Wrap(Painter& painter, const std::string& text, const TextStyle& sty
 }
 
 }  // namespace
+
+void Text::SetNumber(float value) {
+  try {
+    text = fmt::format(fmt::runtime(numberFormat), value);
+  } catch (const fmt::format_error& e) {
+    Log::ErrorOnce("text-format:" + object().Path(),
+                   object().Path() + ": Text numberFormat '" + numberFormat + "' is not a number format: " + e.what());
+    text = fmt::format("{}", value);
+  }
+}
 
 void Text::DrawGraphic(Painter& painter, const UiNode& node) {
   if (text.empty()) return;

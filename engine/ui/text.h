@@ -23,6 +23,8 @@ class Text : public Graphic {
   float lineSpacing = 1;
   float outlineWidth = 0;  // pixels
   Color outlineColor{0.08f, 0.07f, 0.1f, 1};
+  /// How SetNumber writes a number: "{}" takes its place ("{:.0f}", "SCORE {:.0f}", "{:.1f} s").
+  std::string numberFormat = "{:.0f}";
 
   Text() { raycastTarget = false; }
 
@@ -37,10 +39,14 @@ class Text : public Graphic {
     d.Field("lineSpacing", &Text::lineSpacing);
     d.Field("outlineWidth", &Text::outlineWidth);
     d.Field("outlineColor", &Text::outlineColor);
+    d.Field("numberFormat", &Text::numberFormat);
     d.Method("SetText", &Text::SetText);
+    d.Method("SetNumber", &Text::SetNumber);
   }
 
   void SetText(std::string s) { text = std::move(s); }
+  /// Shows `value` through numberFormat; a bad format is logged once and the plain number shown.
+  void SetNumber(float value);
   void DrawGraphic(Painter& painter, const UiNode& node) override;
 };
 

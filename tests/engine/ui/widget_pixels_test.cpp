@@ -45,7 +45,7 @@ class WidgetPixels : public ::testing::Test, public UiFixture {
 
 TEST_F(WidgetPixels, FillFractionIsLimitedToZeroToOne) {
   Image* bar = RedImage({}, {200, 40});
-  bar->type = ImageType::Filled;
+  bar->imageType = ImageType::Filled;
   bar->fillMethod = FillMethod::Horizontal;
   bar->SetFillAmount(1.7f);
   EXPECT_EQ(bar->fillAmount, 1);
@@ -73,7 +73,7 @@ TEST_F(WidgetPixels, FillFractionIsLimitedToZeroToOne) {
 
 TEST_F(WidgetPixels, RadialFillSweepsClockwiseFromTheTop) {
   Image* cover = RedImage({}, {200, 200});
-  cover->type = ImageType::Filled;
+  cover->imageType = ImageType::Filled;
   cover->fillMethod = FillMethod::Radial360;
   cover->fillOrigin = 2;  // top
   cover->fillAmount = 0.25f;
