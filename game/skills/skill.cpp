@@ -13,7 +13,8 @@ void Skill::FirstFrame() {
     user = unit;
     affinity = unit->affinity;
     // The unit may not have had its own first frame yet; its status list sits beside it.
-    statusControl = unit->statusControl ? unit->statusControl : Ref<StatusEffectControl>(unit->GetComponent<StatusEffectControl>());
+    statusControl = unit->statusControl;
+    if (!statusControl) statusControl = unit->GetComponent<StatusEffectControl>();
   }
   for (auto& a : actions)
     if (SkillAction* action = a.Get()) action->OnDamageDealt.Add(this, [this](float d) { TriggerOnDamageDealt(d); });

@@ -264,7 +264,7 @@ TEST_P(SpeedClamp, PullsOnlyRightwardSpeedBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SpeedClamp,
-                         ::testing::Values(ClampCase{"RightAboveTheLimitLosesFifteenTimesTheExcessPerSecond", 12, 11.5f},
+                         ::testing::Values(ClampCase{"RightAboveTheLimitLosesFifteenTimesTheExcess", 12, 11.5f},
                                            ClampCase{"RightBelowTheLimitKeepsItsSpeed", 9, 9},
                                            ClampCase{"LeftIsNeverClamped", -12, -12}),
                          [](const ::testing::TestParamInfo<ClampCase>& p) { return std::string(p.param.name); });
