@@ -16,8 +16,9 @@ void HouseAdPlaceholder::Frame() {
   LocalAdNetwork* net = Network();
   const auto* shown = net && net->showing() ? &*net->showing() : nullptr;
   if (SceneObject* p = panel.Get(); p && p->activeSelf() != (shown != nullptr)) p->SetActive(shown != nullptr);
-  if (SceneObject* b = banner.Get(); b && b->activeSelf() != (net && net->AnyBannerVisible()))
-    b->SetActive(net && net->AnyBannerVisible());
+  // A full-screen ad covers the banner.
+  const bool bannerShown = net && net->AnyBannerVisible() && !shown;
+  if (SceneObject* b = banner.Get(); b && b->activeSelf() != bannerShown) b->SetActive(bannerShown);
   if (!shown) return;
   const bool rewarded = shown->format == LocalAdNetwork::Format::Rewarded;
   if (Text* t = titleText.Get()) t->SetText(rewarded ? kRewardedTitle : kInterstitialTitle);

@@ -320,7 +320,7 @@ TEST_F(AdsTest, ThePlaceholderShowsTheAdWithItsCountdownAndItsCloseButtonEndsIt)
   m->ShowRewarded();
   RunSeconds(0.1);
   EXPECT_TRUE(panel->activeSelf());
-  EXPECT_TRUE(banner->activeSelf());
+  EXPECT_FALSE(banner->activeSelf()) << "the full-screen ad covers the banner";
   EXPECT_EQ(ph->titleText->text, HouseAdPlaceholder::kRewardedTitle);
   EXPECT_EQ(ph->countdownText->text, "Reward in 15 s");
   Time::timeScale = 0;  // ads count down on real time
@@ -330,6 +330,7 @@ TEST_F(AdsTest, ThePlaceholderShowsTheAdWithItsCountdownAndItsCloseButtonEndsIt)
   RunSeconds(0.1);
   Time::timeScale = 1;
   EXPECT_FALSE(panel->activeSelf());
+  EXPECT_TRUE(banner->activeSelf());
   EXPECT_EQ(rewards, 0) << "closed early";
 }
 
