@@ -151,6 +151,7 @@ void PhysicsWorld2D::ResetIfEmpty() {
   events_.clear();
   pairs_.clear();
   staying_.clear();
+  kinematicContacts_.clear();
   nextId_ = 1;
   used_ = false;
 }
@@ -246,7 +247,9 @@ void PhysicsWorld2D::Step(float dt) {
   PushTransforms(dt);
   ApplyForces();
   b2world_->Step(dt, kVelocityIterations, kPositionIterations);
+  ++stepCount_;
   PullTransforms();
+  FindKinematicTriggers();
   DispatchContacts();
 }
 
@@ -410,9 +413,12 @@ void PhysicsWorld2D::ApplyForces() {
 }
 
 void PhysicsWorld2D::PullTransforms() {
+  awakeKinematic_.clear();
   for (Rigidbody2D* rb : bodies_) {
     b2Body* b = rb->body_;
     if (!b) continue;
+    if (rb->appliedType_ == RigidbodyType2D::Kinematic && b->IsEnabled() && b->IsAwake() && !rb->colliders_.empty())
+      awakeKinematic_.push_back(rb);
     if (rb->driven_) {
       // Its transform is already where the sweep went.
       rb->driven_ = false;
@@ -432,6 +438,132 @@ void PhysicsWorld2D::PullTransforms() {
 }
 
 // ---- contacts ----
+
+namespace {
+
+bool KeyLess(const PhysicsWorld2D::KinematicContact& x, const PhysicsWorld2D::KinematicContact& y) {
+  if (x.ida != y.ida) return x.ida < y.ida;
+  if (x.fa != y.fa) return x.fa < y.fa;
+  if (x.idb != y.idb) return x.idb < y.idb;
+  return x.fb < y.fb;
+}
+
+int FixtureIndex(const std::vector<b2Fixture*>& list, const b2Fixture* f) {
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i] == f) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace
+
+void PhysicsWorld2D::FindKinematicTriggers() {
+  if (awakeKinematic_.empty() && kinematicContacts_.empty()) return;
+
+  // What overlaps now, seen from every awake kinematic body.
+  foundKinematic_.clear();
+  struct Query : b2QueryCallback {
+    Collider2D* self = nullptr;
+    b2Fixture* fixture = nullptr;
+    int index = 0;
+    std::vector<KinematicContact>* out = nullptr;
+    bool ReportFixture(b2Fixture* g) override {
+      Collider2D* other = ColliderOf(g);
+      b2Body* gb = g->GetBody();
+      if (!other || other == self || gb == fixture->GetBody() || gb->GetType() == b2_dynamicBody) return true;
+      if (!fixture->IsSensor() && !g->IsSensor()) return true;
+      const b2Filter& fa = fixture->GetFilterData();
+      const b2Filter& fb = g->GetFilterData();
+      if (!(fa.maskBits & fb.categoryBits) || !(fa.categoryBits & fb.maskBits)) return true;
+      if (!b2TestOverlap(fixture->GetShape(), 0, g->GetShape(), 0, fixture->GetBody()->GetTransform(), gb->GetTransform()))
+        return true;
+      int gi = FixtureIndex(other->fixtures_, g);
+      if (gi < 0) return true;
+      KinematicContact k;
+      bool selfFirst = self->id() < other->id();
+      k.a = selfFirst ? self : other;
+      k.b = selfFirst ? other : self;
+      k.ida = k.a->id();
+      k.idb = k.b->id();
+      k.fa = selfFirst ? index : gi;
+      k.fb = selfFirst ? gi : index;
+      k.ha = k.a->handle();
+      k.hb = k.b->handle();
+      out->push_back(k);
+      return true;
+    }
+  } q;
+  q.out = &foundKinematic_;
+  for (Rigidbody2D* rb : awakeKinematic_) {
+    rb->checkedStep_ = stepCount_;
+    for (Collider2D* c : rb->colliders_)
+      for (size_t i = 0; i < c->fixtures_.size(); ++i) {
+        q.self = c;
+        q.fixture = c->fixtures_[i];
+        q.index = static_cast<int>(i);
+        b2world_->QueryAABB(&q, q.fixture->GetAABB(0));
+      }
+  }
+  std::sort(foundKinematic_.begin(), foundKinematic_.end(), KeyLess);
+  foundKinematic_.erase(std::unique(foundKinematic_.begin(), foundKinematic_.end(),
+                                    [](const KinematicContact& x, const KinematicContact& y) {
+                                      return !KeyLess(x, y) && !KeyLess(y, x);
+                                    }),
+                        foundKinematic_.end());
+
+  // A known overlap ends when it is no longer a kinematic-with-static-or-kinematic one, or when
+  // a side that was tested this step did not find it.
+  auto fixtureOf = [](Collider2D* c, int i) -> b2Fixture* {
+    return i < static_cast<int>(c->fixtures_.size()) ? c->fixtures_[static_cast<size_t>(i)] : nullptr;
+  };
+  auto checked = [this](Collider2D* c, b2Fixture* f) {
+    return c->rigidbody_ && c->rigidbody_->checkedStep_ == stepCount_ && f->GetBody() == c->rigidbody_->body_;
+  };
+  auto stillPossible = [&](const KinematicContact& k, b2Fixture*& fa, b2Fixture*& fb) {
+    if (!HandleTable::Alive(k.ha) || !HandleTable::Alive(k.hb) || k.a->physics_ != this || k.b->physics_ != this)
+      return false;
+    fa = fixtureOf(k.a, k.fa);
+    fb = fixtureOf(k.b, k.fb);
+    if (!fa || !fb) return false;
+    b2Body* ba = fa->GetBody();
+    b2Body* bb = fb->GetBody();
+    if (!ba->IsEnabled() || !bb->IsEnabled()) return false;
+    bool kinA = ba->GetType() == b2_kinematicBody, kinB = bb->GetType() == b2_kinematicBody;
+    return (kinA || kinB) && ba->GetType() != b2_dynamicBody && bb->GetType() != b2_dynamicBody &&
+           (fa->IsSensor() || fb->IsSensor());
+  };
+  auto emit = [this](const KinematicContact& k, bool begin) {
+    ContactEvent& e = events_.emplace_back();
+    e.a = k.a;
+    e.b = k.b;
+    e.ha = k.ha;
+    e.hb = k.hb;
+    e.ida = k.ida;
+    e.idb = k.idb;
+    e.begin = begin;
+    e.sensor = true;
+  };
+  mergedKinematic_.clear();
+  size_t i = 0, j = 0;
+  while (i < kinematicContacts_.size() || j < foundKinematic_.size()) {
+    bool takeOld = j == foundKinematic_.size() ||
+                   (i < kinematicContacts_.size() && KeyLess(kinematicContacts_[i], foundKinematic_[j]));
+    bool takeNew = i == kinematicContacts_.size() ||
+                   (j < foundKinematic_.size() && KeyLess(foundKinematic_[j], kinematicContacts_[i]));
+    if (takeOld) {
+      const KinematicContact& k = kinematicContacts_[i++];
+      b2Fixture *fa = nullptr, *fb = nullptr;
+      if (!stillPossible(k, fa, fb) || checked(k.a, fa) || checked(k.b, fb)) emit(k, false);
+      else mergedKinematic_.push_back(k);  // both sides asleep: as it was
+    } else if (takeNew) {
+      emit(foundKinematic_[j], true);
+      mergedKinematic_.push_back(foundKinematic_[j++]);
+    } else {
+      mergedKinematic_.push_back(kinematicContacts_[i++]);
+      ++j;
+    }
+  }
+  kinematicContacts_.swap(mergedKinematic_);
+}
 
 void PhysicsWorld2D::DispatchContacts() {
   if (events_.empty() && staying_.empty()) return;
@@ -675,6 +807,13 @@ void PhysicsWorld2D::ApplyType(Rigidbody2D* rb) {
   if (!b || rb->appliedType_ == rb->bodyType) return;
   if (b2world_->IsLocked()) return;  // the next step's poll applies it
   b->SetType(B2Type(rb->bodyType));
+  // SetType ends every contact at once but Box2D only looks for new ones after the next solve,
+  // so a pair still touching would end and begin again a step apart. Re-enabling the body
+  // makes the next step find them before it collides, and the pair carries on unbroken.
+  if (b->IsEnabled()) {
+    b->SetEnabled(false);
+    b->SetEnabled(true);
+  }
   // A body made kinematic is held by its transform (a grab, a platform): it stops.
   if (rb->bodyType == RigidbodyType2D::Kinematic) {
     b->SetLinearVelocity(b2Vec2_zero);

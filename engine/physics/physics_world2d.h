@@ -77,6 +77,15 @@ class PhysicsWorld2D : public WorldSystem {
   };
   /// Buffers Box2D's contact callbacks; implemented in the .cpp.
   class Listener;
+  /// A trigger overlap that Box2D never tracks (a kinematic body against a static or kinematic
+  /// one), found by our own test after each step. Ordered by (ida, fa, idb, fb).
+  struct KinematicContact {
+    uint32_t ida = 0, idb = 0;  // collider ids, lower first
+    int fa = 0, fb = 0;         // fixture indices within each collider
+    Collider2D* a = nullptr;
+    Collider2D* b = nullptr;
+    Handle ha, hb;
+  };
 
  private:
   /// A pair of colliders (lower id first) and how many Box2D contacts join them.
@@ -103,6 +112,7 @@ class PhysicsWorld2D : public WorldSystem {
   void PushTransforms(float dt);
   void ApplyForces();
   void PullTransforms();
+  void FindKinematicTriggers();
   void DispatchContacts();
   void Raise(Pair& p, Kind kind);
   void Transition(uint64_t key, Pair& p);
@@ -147,6 +157,12 @@ class PhysicsWorld2D : public WorldSystem {
   };
   std::vector<Staying> staying_;
   uint64_t dispatchCount_ = 0;
+
+  std::vector<Rigidbody2D*> awakeKinematic_;  // this step's, gathered while pulling
+  std::vector<KinematicContact> kinematicContacts_;
+  std::vector<KinematicContact> foundKinematic_;
+  std::vector<KinematicContact> mergedKinematic_;
+  uint64_t stepCount_ = 0;
 };
 
 }  // namespace tc

@@ -114,6 +114,7 @@ class Rigidbody2D : public Component {
   // A kinematic body moved by its transform this step: its own velocity to restore afterwards.
   bool driven_ = false;
   float userVx_ = 0, userVy_ = 0, userW_ = 0;
+  uint64_t checkedStep_ = 0;  // last step its trigger overlaps with static bodies were tested
 };
 
 }  // namespace tc

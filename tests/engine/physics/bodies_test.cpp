@@ -19,11 +19,13 @@ TEST_F(BodiesTest, KinematicChildFollowsItsMovingParentAndHitsTriggersOnTheWay) 
   Rigidbody2D* rb = Body(held, RigidbodyType2D::Kinematic);
   Box(held, {0.5f, 0.5f});
   Log(held, "Held");
-  // Sensor contacts need a dynamic side, so the markers on the way are weightless bodies.
+  // Triggers of every kind of body on the way: a weightless dynamic one, a static zone with no
+  // body (Box2D alone never pairs those with a kinematic body), and another kinematic one.
+  const RigidbodyType2D kinds[3] = {RigidbodyType2D::Dynamic, RigidbodyType2D::Static, RigidbodyType2D::Kinematic};
   std::vector<SceneObject*> markers;
   for (int i = 0; i < 3; ++i) {
     SceneObject* m = Make("T" + std::to_string(i), {3.0f + 2.0f * static_cast<float>(i), 0});
-    Body(m);
+    if (kinds[i] != RigidbodyType2D::Static) Body(m, kinds[i]);
     Circle(m, 0.3f, true);
     Log(m, "T" + std::to_string(i));
     markers.push_back(m);
@@ -43,10 +45,37 @@ TEST_F(BodiesTest, KinematicChildFollowsItsMovingParentAndHitsTriggersOnTheWay) 
     std::string t = "T" + std::to_string(i);
     EXPECT_EQ(Only(j, t + ":enter"), Lines{t + ":enter:Held"});
     EXPECT_EQ(Only(j, t + ":exit"), Lines{t + ":exit:Held"});
+    // 1.1 units of overlap at 0.1 a step, whatever the marker's body: an enter, then stays.
+    EXPECT_EQ(Only(j, t + ":stay").size(), 10u) << t;
     EXPECT_NEAR(markers[static_cast<size_t>(i)]->position().x, 3.0f + 2.0f * static_cast<float>(i), 1e-5f)
         << "a trigger is not pushed";
   }
   EXPECT_EQ(rb->velocity(), (Vec2{0, 0})) << "the sweep velocity is not the body's own";
+}
+
+TEST_F(BodiesTest, KinematicTriggerMeetsStaticSolidsAndLeavesWhenItTurnsDynamic) {
+  SceneObject* wall = Make("Wall", {2, 0});
+  Box(wall, {1, 4});
+  Log(wall, "Wall");
+  SceneObject* held = Make("Held", {0, 0});
+  Rigidbody2D* rb = Body(held, RigidbodyType2D::Kinematic);
+  Box(held, {0.5f, 0.5f}, true);
+  Log(held, "Held");
+  for (int frame = 0; frame < 15; ++frame) {
+    held->SetPosition({0.1f * static_cast<float>(frame + 1), 0});
+    Steps(1);
+  }
+  EXPECT_EQ(Only(ContactLog::Journal(), "Held:enter"), Lines{"Held:enter:Wall"});
+  EXPECT_EQ(Only(ContactLog::Journal(), "Wall:enter"), Lines{"Wall:enter:Held"});
+  ContactLog::Journal().clear();
+
+  // Thrown while inside the wall: Box2D now tracks the pair itself and nothing repeats.
+  rb->SetBodyType(RigidbodyType2D::Dynamic);
+  EXPECT_EQ(StepJournal(), (Lines{"Wall:stay:Held", "Held:stay:Wall"}));
+  EXPECT_EQ(StepJournal(), (Lines{"Wall:stay:Held", "Held:stay:Wall"}));
+  held->SetActive(false);
+  EXPECT_EQ(StepJournal(), Lines{"Wall:exit:Held"});
+  EXPECT_EQ(physics().PairCount(), 0u);
 }
 
 TEST_F(BodiesTest, KinematicPushesDynamicBodies) {

@@ -123,6 +123,26 @@ TEST_F(ContactsTest, RebuildWithoutKindChangeRaisesNothingNew) {
   EXPECT_EQ(Only(ContactLog::Journal(), "Zone:stay").size(), 20u);
 }
 
+TEST_F(ContactsTest, SwitchingBodyTypeInsideATriggerKeepsTheContact) {
+  SceneObject* zone = Make("Zone");
+  Box(zone, {4, 4}, true);
+  Log(zone, "Zone");
+  SceneObject* visitor = Make("Visitor");
+  Rigidbody2D* rb = Body(visitor);
+  Box(visitor);
+  EXPECT_EQ(StepJournal(), Lines{"Zone:enter:Visitor"});
+  // Kinematic against a static trigger is our own test, dynamic is Box2D's: the hand-over
+  // between them must not show.
+  for (RigidbodyType2D type : {RigidbodyType2D::Kinematic, RigidbodyType2D::Dynamic, RigidbodyType2D::Kinematic}) {
+    rb->SetBodyType(type);
+    EXPECT_EQ(StepJournal(), Lines{"Zone:stay:Visitor"});
+    EXPECT_EQ(StepJournal(), Lines{"Zone:stay:Visitor"});
+  }
+  // Two static bodies never touch.
+  rb->SetBodyType(RigidbodyType2D::Static);
+  EXPECT_EQ(StepJournal(), Lines{"Zone:exit:Visitor"});
+}
+
 TEST_F(ContactsTest, DisablingAColliderEndsItsContactsAndEnablingStartsThem) {
   SceneObject* zone = Make("Zone");
   Box(zone, {4, 4}, true);
