@@ -19,6 +19,8 @@ void AdNetwork::Install(std::unique_ptr<AdNetwork> network) {
   CurrentSlot() = network ? std::move(network) : std::make_unique<LocalAdNetwork>();
 }
 
+AdNetworkPump::~AdNetworkPump() { AdNetwork::Current().EndSession(); }
+
 void AdNetworkPump::BeginFrame() { AdNetwork::Current().Update(Time::realFrameTime); }
 
 }  // namespace tc

@@ -27,6 +27,8 @@ class AdNetwork {
   virtual bool IsInitialized() const = 0;
   /// Advances the network by `realSeconds` and raises what became due. The pump calls it once a frame.
   virtual void Update(float realSeconds) = 0;
+  /// The game's world is going away (the app ends): drop every ad, load and banner of this session.
+  virtual void EndSession() {}
 
   /// Creates a hidden banner of `adUnitId`; calls before initialisation do nothing.
   virtual void CreateBanner(std::string_view adUnitId, BannerPosition position) = 0;
@@ -82,6 +84,8 @@ class AdNetwork {
 class AdNetworkPump : public WorldSystem {
  public:
   explicit AdNetworkPump(World& world) { (void)world; }
+  /// The network's session ends with the world, as it would with the app.
+  ~AdNetworkPump() override;
   /// Right after input, before any component's frame work.
   int Order() const override { return -900; }
   void BeginFrame() override;

@@ -56,6 +56,18 @@ void LocalAdNetwork::Update(float realSeconds) {
   for (const Pending& p : due) Raise(p);
 }
 
+void LocalAdNetwork::EndSession() {
+  sdkKey_.clear();
+  initialized_ = false;
+  initializing_ = false;
+  initLeft_ = 0;
+  interstitials_.clear();
+  rewardeds_.clear();
+  banners_.clear();
+  showing_.reset();
+  pending_.clear();
+}
+
 void LocalAdNetwork::CreateBanner(std::string_view adUnitId, BannerPosition position) {
   if (!initialized_ || adUnitId.empty()) return;
   Banner& b = banners_[std::string(adUnitId)];

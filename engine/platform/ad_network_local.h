@@ -54,6 +54,8 @@ class LocalAdNetwork : public AdNetwork {
   void Initialize() override;
   bool IsInitialized() const override { return initialized_; }
   void Update(float realSeconds) override;
+  /// Forgets everything but the settings above, as a new launch of the app would start.
+  void EndSession() override;
 
   void CreateBanner(std::string_view adUnitId, BannerPosition position) override;
   void SetBannerBackgroundColor(std::string_view adUnitId, Color color) override;

@@ -334,5 +334,29 @@ TEST_F(AdsTest, ThePlaceholderShowsTheAdWithItsCountdownAndItsCloseButtonEndsIt)
   EXPECT_EQ(rewards, 0) << "closed early";
 }
 
+TEST(AdsSession, ANewWorldStartsAFreshHouseAdSession) {
+  Time::Reset();
+  auto owned = std::make_unique<LocalAdNetwork>();
+  LocalAdNetwork* net = owned.get();
+  AdNetwork::Install(std::move(owned));
+  AdIds ids;
+  auto play = [&] {
+    World world;
+    world.BeginBatch();
+    world.CreateObject("Ads")->AddComponent<AdsManager>()->adIds = AssetRef<AdIds>(&ids);
+    world.EndBatch();
+    for (int i = 0; i < 180; ++i) world.RunFrame(Time::kHeadlessFrameTime);
+    AdsManager::instance->ShowInterstitial();
+    AdsManager::instance->ShowBanner();
+    EXPECT_TRUE(net->showing());
+  };
+  play();
+  EXPECT_FALSE(net->showing()) << "the ad of the ended run does not carry into the next";
+  EXPECT_FALSE(net->IsInitialized());
+  EXPECT_FALSE(net->AnyBannerVisible());
+  play();
+  AdNetwork::Install(nullptr);
+}
+
 }  // namespace
 }  // namespace tc::test
