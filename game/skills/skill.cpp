@@ -80,7 +80,11 @@ Routine Skill::Sequence(uint64_t use) {
         waitedAction_ = action;
         waitedHandler_ = action->OnComplete.Add(this, [done] { *done = true; });
         action->Execute();
-        if (!*done && Running(use)) co_await Until([done] { return *done; });
+        if (!*done && Running(use)) {
+          // A named awaitable: g++ 12 mishandles temporaries that own memory in co_await.
+          Until completed([done] { return *done; });
+          co_await completed;
+        }
         if (!Running(use)) co_return;
         ForgetWaitedAction();
       }
@@ -93,7 +97,10 @@ Routine Skill::Sequence(uint64_t use) {
       for (size_t i = 0; i < actions.size() && Running(use); ++i) {
         SkillAction* action = actions[i].Get();
         if (!action) continue;
-        if (!animReady) co_await Until([this] { return animReady; });
+        if (!animReady) {
+          Until signalled([this] { return animReady; });
+          co_await signalled;
+        }
         if (!Running(use)) co_return;
         action->Execute();
         animReady = false;
