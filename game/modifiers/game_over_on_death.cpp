@@ -9,20 +9,39 @@ TC_REGISTER_COMPONENT(GameOverOnDeath);
 void GameOverOnDeath::FirstFrame() {
   if (!target) target = GetComponent<UnitBase>();
   if (!target) return;
-  target->OnDeath.Add(this, [this] { End(); });
-  target->OnRemove.Add(this, [this] { End(); });
+  target->OnDeath.Add(this, [this] { Death(); });
+  target->OnRemove.Add(this, [this] { Removal(); });
 }
 
-void GameOverOnDeath::End() {
+void GameOverOnDeath::Death() {
   if (ended_) return;
   ended_ = true;
-  if (delay > 0)
+  if (delay > 0) {
+    pending_ = true;
     Schedule("RealGameOver", delay);
-  else
+  } else {
     RealGameOver();
+  }
+}
+
+void GameOverOnDeath::Removal() {
+  // The object goes at the end of this frame and its delayed calls with it: no waiting.
+  if (pending_) {
+    CancelScheduled("RealGameOver");
+    RealGameOver();
+    return;
+  }
+  if (ended_) return;
+  ended_ = true;
+  RealGameOver();
+}
+
+void GameOverOnDeath::Destroyed() {
+  if (pending_) RealGameOver();
 }
 
 void GameOverOnDeath::RealGameOver() {
+  pending_ = false;
   if (GameMaster* master = GameMaster::instance.Get()) master->GameOver(victory);
 }
 

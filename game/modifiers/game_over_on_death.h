@@ -5,9 +5,10 @@
 
 namespace tc {
 
-/// When the unit dies, or is removed without dying, calls `GameMaster.GameOver(victory)`, after
-/// `delay` seconds when it is above 0. One end per modifier: a unit that dies and is removed
-/// later does not end the run twice.
+/// When the unit dies, calls `GameMaster.GameOver(victory)` after `delay` seconds (at once for 0
+/// or less); when it is removed without dying, at once, since its object is going. A game over
+/// still pending when the object goes is not lost: it happens then. One end per modifier, so a
+/// unit that dies and is removed later does not end the run twice.
 class GameOverOnDeath : public Component {
   TC_COMPONENT(GameOverOnDeath, Component)
   Ref<UnitBase> target;  // its own unit when empty
@@ -26,10 +27,14 @@ class GameOverOnDeath : public Component {
   void FirstFrame() override;
   /// Ends the run now (also reached by the delayed call of that name).
   void RealGameOver();
+  /// A game over still waiting for its delay happens now.
+  void Destroyed() override;
 
  private:
-  void End();
-  bool ended_ = false;
+  void Death();
+  void Removal();
+  bool ended_ = false;    // this modifier has ended the run or is about to
+  bool pending_ = false;  // waiting for the delay
 };
 
 }  // namespace tc

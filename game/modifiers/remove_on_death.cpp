@@ -22,9 +22,10 @@ void RemoveOnDeath::Death() {
 }
 
 void RemoveOnDeath::DelayedRemove() {
+  // Read before marking: a component marked for removal is no longer found on its object.
+  Rigidbody2D* ownBody = GetComponent<Rigidbody2D>();
   // Only marked now: the object answers for its position and velocity until the frame ends.
   world().Destroy(&object());
-  Rigidbody2D* ownBody = GetComponent<Rigidbody2D>();
   SceneObject* marker = effectPosition.Get();
   const Vec3 where = marker ? marker->position() : object().position();
   const float rotation = marker ? marker->rotation() : 0.0f;

@@ -1,0 +1,301 @@
+// Enemy brains: decisions at the range boundaries, the mech's one-action gate, the rex's busy
+// state, pausing and death; turning toward the nearest target.
+#include "game/enemyai/enemy_basic_ai.h"
+#include "game/enemyai/enemy_mech_ai.h"
+#include "game/enemyai/enemy_rex_ai.h"
+#include "game/enemyai/flip_to_nearest_target.h"
+#include "game/skills/condition_cooldown.h"
+#include "game/skills/skill.h"
+#include "game/units/movement.h"
+#include "tests/game/modifiers/modifier_fixture.h"
+
+namespace tc::test {
+namespace {
+
+class Brains : public WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    master = MakeMaster();
+    hero = MakeUnit("Player", 500, Affinity::Player, {0, 0});
+    master->playerCharacter = hero;
+    enemy = MakeUnit("Enemy", 50, Affinity::Enemy, {10, 0});
+    movement = enemy->object().AddComponent<Movement>();  // before the brain: its command stays readable
+  }
+  /// A skill on a child of the enemy that completes a frame after its use.
+  Skill* AddSkill(const std::string& name) {
+    SceneObject* o = world.CreateObject(name, &enemy->object());
+    Skill* s = o->AddComponent<Skill>();
+    s->OnUse.Add([this, name] { uses.push_back(name); });
+    return s;
+  }
+  /// Puts the enemy `d` world units to the right of the hero.
+  void At(float d) { enemy->object().SetPosition({d, 0, 0}); }
+  /// The walk command the brain gave this frame: "forward", "reverse" or "none".
+  std::string Command() const {
+    if (!Field(*movement, "move").get<bool>()) return "none";
+    return Field(*movement, "forward").get<bool>() ? "forward" : "reverse";
+  }
+  /// One frame; returns the command given in it and clears the record of uses first.
+  std::string Step() {
+    uses.clear();
+    Frames(1);
+    return Command();
+  }
+
+  GameMaster* master = nullptr;
+  UnitBase* hero = nullptr;
+  UnitBase* enemy = nullptr;
+  Movement* movement = nullptr;
+  std::vector<std::string> uses;
+};
+
+struct RangeCase {
+  const char* name;
+  float distance;
+  bool weaponReady;
+  bool fires;
+  const char* command;
+};
+
+TEST_F(Brains, BasicEnemyHoversAtWeaponRangeFiringWhileCloser) {
+  Skill* weapon = AddSkill("Rifle");
+  auto* cooldown = weapon->object().AddComponent<ConditionCooldown>();
+  cooldown->cooldown = 100;
+  weapon->conditions = {cooldown};
+  auto* brain = enemy->object().AddComponent<EnemyBasicAI>();
+  brain->weaponRange = 6;
+  brain->moveRange = 15;
+  brain->movement = movement;
+  brain->weapon = weapon;
+  Frames(1);
+  EXPECT_EQ(brain->primaryTarget.Get(), hero);
+  const RangeCase cases[] = {
+      {"close, weapon ready", 4, true, true, "reverse"},
+      {"close, weapon cooling down", 4, false, false, "reverse"},
+      {"exactly at weapon range", 6, true, false, "none"},
+      {"between the ranges", 10, true, false, "forward"},
+      {"exactly at move range", 15, true, false, "none"},
+      {"beyond move range", 20, true, false, "none"},
+  };
+  for (const RangeCase& c : cases) {
+    weapon->Stop();
+    cooldown->currentCooldown = c.weaponReady ? 0 : 50;
+    At(c.distance);
+    EXPECT_EQ(Step(), c.command) << c.name;
+    EXPECT_EQ(!uses.empty(), c.fires) << c.name;
+  }
+}
+
+TEST_F(Brains, NoBrainMovesOrAttacksWhileTheRunIsPausedAndDeadOnesStop) {
+  auto* basic = enemy->object().AddComponent<EnemyBasicAI>();
+  basic->weaponRange = 6;
+  basic->moveRange = 15;
+  basic->movement = movement;
+  basic->weapon = AddSkill("Rifle");
+  auto* rex = enemy->object().AddComponent<EnemyRexAI>();
+  rex->attackRange = 3;
+  rex->moveRange = 15;
+  rex->movement = movement;
+  rex->secondaryAttack = AddSkill("Tail");
+  hero->object().name = "Player";
+  auto* mech = enemy->object().AddComponent<EnemyMechAI>();
+  mech->moveRange = 15;
+  mech->attackRange = 8;
+  mech->attackRangeLong = 12;
+  mech->canAct = true;
+  mech->movement = movement;
+  mech->longAttack = AddSkill("Missiles");
+  At(4);
+  master->gamePaused = true;
+  EXPECT_EQ(Step(), "none");
+  EXPECT_TRUE(uses.empty());
+  master->gamePaused = false;
+  EXPECT_NE(Step(), "none");
+  EXPECT_FALSE(uses.empty());
+  enemy->Die();
+  EXPECT_FALSE(basic->IsEnabled());
+  EXPECT_FALSE(rex->IsEnabled());
+  EXPECT_FALSE(mech->IsEnabled());
+}
+
+TEST_F(Brains, ABrainWithoutATargetIdles) {
+  master->playerCharacter.Reset();
+  auto* brain = enemy->object().AddComponent<EnemyBasicAI>();
+  brain->weaponRange = 6;
+  brain->moveRange = 15;
+  brain->movement = movement;
+  At(4);
+  EXPECT_EQ(Step(), "none");
+}
+
+class MechBrain : public Brains {
+ protected:
+  void SetUp() override {
+    Brains::SetUp();
+    ultimate = AddSkill("Laser");
+    primary = AddSkill("Stomp");
+    secondary = AddSkill("Cannon");
+    longAttack = AddSkill("Missiles");
+    brain = enemy->object().AddComponent<EnemyMechAI>();
+    brain->moveRange = 20;
+    brain->reverseRange = 4;
+    brain->attackRange = 6;
+    brain->attackRangeLong = 12;
+    brain->movement = movement;
+    brain->ultimate = ultimate;
+    brain->primary = primary;
+    brain->secondary = secondary;
+    brain->longAttack = longAttack;
+    brain->canAct = true;
+  }
+  Skill *ultimate = nullptr, *primary = nullptr, *secondary = nullptr, *longAttack = nullptr;
+  EnemyMechAI* brain = nullptr;
+};
+
+TEST_F(MechBrain, TheLongAttackTakesPrecedenceAndOnlyOneSkillStartsAtATime) {
+  At(5);  // in range of both
+  Step();
+  EXPECT_EQ(uses, std::vector<std::string>{"Missiles"});
+  EXPECT_FALSE(brain->canAct);
+  // The missiles complete on the next frame; then the close skills in their order.
+  longAttack->Stop();
+  longAttack->conditions.clear();
+  auto* cd = longAttack->object().AddComponent<ConditionCooldown>();
+  cd->cooldown = 100;
+  cd->currentCooldown = 100;
+  longAttack->conditions = {cd};
+  EXPECT_TRUE(brain->canAct);
+  Step();
+  EXPECT_EQ(uses, std::vector<std::string>{"Laser"});
+  ultimate->Stop();
+  ultimate->conditions = {cd};
+  Step();
+  EXPECT_EQ(uses, std::vector<std::string>{"Stomp"});
+}
+
+TEST_F(MechBrain, AMechThatMayNotActWaitsForACompletion) {
+  brain->canAct = false;
+  At(5);
+  for (int i = 0; i < 30; ++i) {
+    Step();
+    EXPECT_TRUE(uses.empty());
+  }
+  secondary->Use();  // used from elsewhere; its completion frees the mech
+  uses.clear();
+  Frames(3);
+  ASSERT_FALSE(uses.empty());
+  EXPECT_EQ(uses.front(), "Missiles");
+}
+
+TEST_F(MechBrain, BackingOffWinsOverAdvancingAndTheRangesAreStrict) {
+  brain->canAct = false;
+  brain->reverseRange = 8;  // overlaps the advance zone beyond 6
+  At(7);
+  EXPECT_EQ(Step(), "reverse");
+  At(6);
+  EXPECT_EQ(Step(), "reverse");
+  At(9);
+  EXPECT_EQ(Step(), "forward");
+  At(20);
+  EXPECT_EQ(Step(), "none");
+  // The target is found by name, not through the run master.
+  EXPECT_EQ(brain->primaryTarget.Get(), hero);
+}
+
+class RexBrain : public Brains {
+ protected:
+  void SetUp() override {
+    Brains::SetUp();
+    bite = AddSkill("Bite");
+    tail = AddSkill("Tail");
+    hop = AddSkill("Hop");
+    brain = enemy->object().AddComponent<EnemyRexAI>();
+    brain->attackRange = 3;
+    brain->dodgeRange = 2;
+    brain->moveRange = 15;
+    brain->movement = movement;
+    brain->primaryAttack = bite;
+    brain->secondaryAttack = tail;
+    brain->dodgeSkill = hop;
+    tailCooldown = tail->object().AddComponent<ConditionCooldown>();
+    tailCooldown->cooldown = 100;
+    tail->conditions = {tailCooldown};
+  }
+  Skill *bite = nullptr, *tail = nullptr, *hop = nullptr;
+  ConditionCooldown* tailCooldown = nullptr;
+  EnemyRexAI* brain = nullptr;
+};
+
+TEST_F(RexBrain, TheSecondaryComesAtAnyDistanceWhenFreeAndThePrimaryFirstInRange) {
+  At(12);
+  EXPECT_EQ(Step(), "forward");
+  EXPECT_EQ(uses, std::vector<std::string>{"Tail"});
+  EXPECT_TRUE(Field(*brain, "isPerformingAction").get<bool>());
+  // Busy until the tail completes: nothing else starts, it still advances.
+  EXPECT_EQ(Step(), "forward");
+  EXPECT_TRUE(uses.empty());
+  Frames(2);
+  EXPECT_FALSE(Field(*brain, "isPerformingAction").get<bool>());
+  At(1);  // in range of bite and hop, tail cooling down
+  Step();
+  EXPECT_EQ(uses, std::vector<std::string>{"Bite"});
+}
+
+TEST_F(RexBrain, ASkillThatRefusesToStartLeavesTheRexFree) {
+  tailCooldown->currentCooldown = 0;
+  auto* biteCooldown = bite->object().AddComponent<ConditionCooldown>();
+  biteCooldown->cooldown = 100;
+  biteCooldown->currentCooldown = 100;
+  bite->conditions = {biteCooldown};
+  At(2.5f);  // bite in range but cooling down, hop out of range: the tail goes
+  Step();
+  EXPECT_EQ(uses, std::vector<std::string>{"Tail"});
+  EXPECT_EQ(Command(), "none");  // not beyond attack range
+}
+
+class Flipping : public WorldTest {
+ protected:
+  UnitBase* Body(const std::string& name, Affinity side, Vec2 at) { return MakeUnit(name, 10, side, at, true); }
+};
+
+TEST_F(Flipping, TurnsAtOnceThenWaitsItsCooldown) {
+  UnitBase* self = Body("Guard", Affinity::Enemy, {0, 0});
+  self->isFacingRight = false;
+  UnitBase* hero = Body("Hero", Affinity::Player, {5, 0});
+  auto* flip = self->object().AddComponent<FlipToNearestTarget>();
+  flip->flipRange = 10;
+  flip->targetAffinity = Affinity::Player;
+  flip->flipCooldown = 1;
+  flip->retargetCooldown = 0.2f;
+  Frames(3);
+  EXPECT_TRUE(self->isFacingRight);
+  EXPECT_GT(self->object().localScale().x, 0);
+  EXPECT_EQ(flip->flipTarget.Get(), &hero->object());
+  hero->object().SetPosition({-5, 0, 0});
+  RunSeconds(0.5f);
+  EXPECT_TRUE(self->isFacingRight);  // still cooling down
+  RunSeconds(0.6f);
+  EXPECT_FALSE(self->isFacingRight);
+}
+
+TEST_F(Flipping, TheNearestUnitOfTheSideWinsAndWithNobodyInRangeTheOldTargetStays) {
+  UnitBase* self = Body("Guard", Affinity::Enemy, {0, 0});
+  UnitBase* far = Body("Far", Affinity::Player, {8, 0});
+  UnitBase* near = Body("Near", Affinity::Player, {-3, 0});
+  Body("Friend", Affinity::Enemy, {1, 0});
+  auto* flip = self->object().AddComponent<FlipToNearestTarget>();
+  flip->flipRange = 10;
+  flip->targetAffinity = Affinity::Player;
+  flip->retargetCooldown = 0.1f;
+  Frames(3);
+  EXPECT_EQ(flip->flipTarget.Get(), &near->object());
+  near->object().SetPosition({50, 0, 0});
+  far->object().SetPosition({60, 0, 0});
+  RunSeconds(0.5f);
+  EXPECT_EQ(flip->flipTarget.Get(), &near->object());  // nobody in range: keeps facing it
+  EXPECT_TRUE(self->isFacingRight);
+}
+
+}  // namespace
+}  // namespace tc::test
