@@ -1,0 +1,189 @@
+#include "game/autopilot/autopilot.h"
+
+#include <cmath>
+
+#include "engine/core/launch_options.h"
+#include "engine/core/project_settings.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/summary.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/physics2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "game/battlehud/enable_button_when_skill_ready.h"
+#include "game/battlehud/ui_cooldown_cover.h"
+#include "game/brains/player_controller_proxy.h"
+#include "game/projectiles/bullet.h"
+#include "game/skills/condition_cooldown.h"
+#include "game/skills/skill.h"
+#include "game/units/ground_checker.h"
+#include "game/units/unit_base.h"
+#include "game/units/unit_energy.h"
+
+namespace tc {
+
+TC_REGISTER_COMPONENT(Autopilot);
+
+namespace {
+
+SceneObject* FindNamed(SceneObject* o, std::string_view name) {
+  if (o->name == name && !o->IsMarkedForDestroy()) return o;
+  for (SceneObject* c : o->children())
+    if (SceneObject* f = FindNamed(c, name)) return f;
+  return nullptr;
+}
+
+uint32_t GroundMask() {
+  const ProjectSettings& s = ProjectSettings::Current();
+  uint32_t mask = 0;
+  for (const char* layer : {"Ground", "Platform"})
+    if (int i = s.LayerIndex(layer); i >= 0) mask |= 1u << i;
+  return mask;
+}
+
+[[maybe_unused]] const bool kSummary = RunSummary::AddProvider("autopilot", [](World& w) -> Json {
+  for (Autopilot* a : w.FindAll<Autopilot>())
+    if (a->Active())
+      return {{"jumps", a->jumps}, {"punches", a->punches}, {"roars", a->roars}, {"smashes", a->smashes},
+              {"blocks", a->blocks}};
+  return nullptr;
+});
+
+}  // namespace
+
+bool Autopilot::Active() const { return alwaysOn || LaunchOptions::autopilot; }
+
+void Autopilot::FirstFrame() {
+  if (!proxy) proxy = world().FindFirst<PlayerControllerProxy>();
+  if (!hero)
+    for (SceneObject* r : world().roots())
+      if (SceneObject* f = FindNamed(r, "Player")) {
+        hero = f;
+        break;
+      }
+}
+
+void Autopilot::Frame() {
+  if (!Active() || Time::timeScale <= 0) return;
+  PlayerControllerProxy* p = proxy.Get();
+  SceneObject* h = hero.Get();
+  if (!p || !h) return;
+  // A player's thumb stays on the run button.
+  p->MoveRight();
+  untilLook_ -= Time::frameTime;
+  if (untilLook_ > 0) return;
+  untilLook_ = reactionTime;
+  Decide(*p, *h);
+}
+
+void Autopilot::FindView() {
+  haveView_ = false;
+  if (Camera* cam = Camera::Main(world())) {
+    const ProjectSettings& s = ProjectSettings::Current();
+    cam->ViewBounds(s.logicalWidth, s.logicalHeight, viewMin_, viewMax_);
+    haveView_ = true;
+  }
+}
+
+bool Autopilot::InView(Vec2 point) const {
+  if (!haveView_) return true;
+  return point.x >= viewMin_.x && point.x <= viewMax_.x && point.y >= viewMin_.y && point.y <= viewMax_.y;
+}
+
+bool Autopilot::TerrainCallsForJump(Vec2 feet) const {
+  const uint32_t mask = GroundMask();
+  const float front = feet.x + heroHalfWidth;
+  // A hole: no ground under a point just ahead (looking no further than the screen shows).
+  constexpr float kProbeStep = 0.35f;  // world units between looks down
+  for (float d = 0.2f; d <= gapLookAhead; d += kProbeStep) {
+    Vec2 from{front + d, feet.y + 1.5f};
+    if (!InView(from)) break;
+    if (!Physics2D::Raycast(from, {0, -1}, 4.0f, mask)) return true;
+  }
+  // A wall or a step up: ground right in front at knee height.
+  Vec2 knee{front - 0.05f, feet.y + stepHeight};
+  if (Physics2D::Raycast(knee, {1, 0}, 0.6f, mask)) return true;
+  return false;
+}
+
+bool Autopilot::Ready(const Ref<Skill>& skill) const {
+  Skill* s = skill.Get();
+  if (!s) return false;
+  // What the screen shows: the button faded or not, and the cooldown cover.
+  for (EnableButtonWhenSkillReady* e : world().FindAll<EnableButtonWhenSkillReady>())
+    if (e->skill.Get() == s && e->button) return e->button->interactable;
+  for (UICooldownCover* c : world().FindAll<UICooldownCover>())
+    if (c->cooldown && c->cooldown->owner.Get() == s && c->cooldownCover)
+      return c->cooldownCover->FillAmount() <= 0.001f;
+  return s->CanUse();
+}
+
+void Autopilot::Decide(PlayerControllerProxy& p, SceneObject& h) {
+  if (!ground_) ground_ = h.GetComponentInChildren<GroundChecker>(true);
+  if (!energy_) energy_ = h.GetComponent<UnitEnergy>();
+  if (!heroUnit_) heroUnit_ = h.GetComponent<UnitBase>();
+  if (heroUnit_ && heroUnit_->isDead) return;
+  FindView();
+  const Vec2 feet = h.position().xy();
+  const bool grounded = !ground_ || ground_->onGround;
+
+  if (grounded && TerrainCallsForJump(feet)) {
+    p.Jump();
+    ++jumps;
+  }
+
+  // Who is on screen: every live unit of another side that can be hurt.
+  int near = 0;
+  float nearestAhead = 1e9f;
+  bool inReach = false;
+  const float front = feet.x + heroHalfWidth;
+  for (UnitBase* u : world().FindAll<UnitBase>()) {
+    if (u == heroUnit_.Get() || u->isDead || u->isInvulnerable || u->affinity == Affinity::Player) continue;
+    Vec2 at = u->object().position().xy();
+    if (!InView(at)) continue;
+    float dx = at.x - front, dy = at.y - feet.y;
+    if (std::fabs(dy) > 4) continue;
+    if (Vec2::Distance(at, feet) <= smashRadius) ++near;
+    if (dx >= -heroHalfWidth * 2 && dx <= punchRange) inReach = true;
+    if (u->affinity == Affinity::Enemy && dx >= 0) nearestAhead = std::fmin(nearestAhead, dx);
+  }
+
+  if (near >= smashCrowd && grounded && Ready(p.smashSkill)) {
+    p.Attack5();
+    ++smashes;
+    return;
+  }
+
+  // Shots closing in on the hero.
+  for (Bullet* b : world().FindAll<Bullet>()) {
+    if (b->affinity == Affinity::Player) continue;
+    Vec2 at = b->object().position().xy();
+    Vec2 rel = at - (feet + Vec2{0, 1.5f});
+    if (rel.Length() > blockDistance || !InView(at)) continue;
+    Rigidbody2D* body = b->body.Get();
+    Vec2 v = body ? body->velocity() : Vec2{};
+    if (Vec2::Dot(v, rel) < 0 && Ready(p.blockSkill)) {
+      p.Attack3();
+      ++blocks;
+      return;
+    }
+  }
+
+  if (inReach) {
+    p.Attack1();
+    ++punches;
+    return;
+  }
+
+  float energy = energy_ && energy_->maxAmount > 0 ? energy_->amount / energy_->maxAmount : 0;
+  if (nearestAhead <= roarRange && energy >= roarEnergy && Ready(p.attackSkill)) {
+    p.Attack4();
+    ++roars;
+  }
+}
+
+}  // namespace tc

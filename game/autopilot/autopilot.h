@@ -1,0 +1,94 @@
+#pragma once
+// A brain that plays the run as a fair player would: it presses the same buttons, through the
+// on-screen controls' proxy, and looks only at what the screen shows.
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+
+namespace tc {
+
+class SceneObject;
+class PlayerControllerProxy;
+class GroundChecker;
+class UnitEnergy;
+class UnitBase;
+class Skill;
+class Collider2D;
+
+/// Drives the runner hero when the game was started with --autopilot (or when `alwaysOn`):
+/// runs right, jumps gaps and steps it sees, punches what is in reach, roars at enemies ahead,
+/// smashes crowds and blocks shots that come at it. It never reads the random generator or
+/// terrain beyond the view; skill readiness comes from the buttons and cooldown covers.
+class Autopilot : public Component {
+  TC_COMPONENT(Autopilot, Component)
+  Ref<PlayerControllerProxy> proxy;  // empty: the one in the scene
+  Ref<SceneObject> hero;             // empty: the object named "Player"
+  bool alwaysOn = false;             // drive without the command line's flag
+  float heroHalfWidth = 0.9f;        // world units from the hero's middle to its front
+  float gapLookAhead = 1.4f;         // world units past the front where missing ground means jump
+  float stepHeight = 0.35f;          // world units: a wall at least this high ahead means jump
+  float punchRange = 2.6f;           // world units from the front
+  float roarRange = 9;               // world units ahead
+  float roarEnergy = 0.45f;          // fraction of the energy bar kept before roaring
+  int smashCrowd = 3;                // units near the hero that call for a smash
+  float smashRadius = 5;             // world units
+  float blockDistance = 3.5f;        // world units: a shot this close and closing gets blocked
+  float reactionTime = 0.12f;        // seconds between looks at the screen, as a person's reaction
+
+  // What it did, for the run's summary.
+  int jumps = 0;
+  int punches = 0;
+  int roars = 0;
+  int smashes = 0;
+  int blocks = 0;
+
+  template <class D>
+  static void Describe(D& d) {
+    d.Field("proxy", &Autopilot::proxy);
+    d.Field("hero", &Autopilot::hero);
+    d.Field("alwaysOn", &Autopilot::alwaysOn);
+    d.Field("heroHalfWidth", &Autopilot::heroHalfWidth);
+    d.Field("gapLookAhead", &Autopilot::gapLookAhead);
+    d.Field("stepHeight", &Autopilot::stepHeight);
+    d.Field("punchRange", &Autopilot::punchRange);
+    d.Field("roarRange", &Autopilot::roarRange);
+    d.Field("roarEnergy", &Autopilot::roarEnergy);
+    d.Field("smashCrowd", &Autopilot::smashCrowd);
+    d.Field("smashRadius", &Autopilot::smashRadius);
+    d.Field("blockDistance", &Autopilot::blockDistance);
+    d.Field("reactionTime", &Autopilot::reactionTime);
+    d.Field("jumps", &Autopilot::jumps);
+    d.Field("punches", &Autopilot::punches);
+    d.Field("roars", &Autopilot::roars);
+    d.Field("smashes", &Autopilot::smashes);
+    d.Field("blocks", &Autopilot::blocks);
+  }
+
+  /// True when it drives: the launch asked for it, or `alwaysOn`.
+  bool Active() const;
+  /// Finds the proxy and the hero it reads.
+  void FirstFrame() override;
+  /// Holds right every frame; looks and decides every `reactionTime` seconds.
+  void Frame() override;
+
+  /// Whether the ground in view ahead of the hero's front has a hole or a wall to jump.
+  bool TerrainCallsForJump(Vec2 feet) const;
+
+ private:
+  void Decide(PlayerControllerProxy& p, SceneObject& h);
+  bool Ready(const Ref<Skill>& skill) const;
+  bool InView(Vec2 point) const;
+  void FindView();
+
+  Ref<GroundChecker> ground_;
+  Ref<UnitEnergy> energy_;
+  Ref<UnitBase> heroUnit_;
+  float untilLook_ = 0;
+  Vec2 viewMin_, viewMax_;
+  bool haveView_ = false;
+  std::vector<Collider2D*> found_;
+};
+
+}  // namespace tc

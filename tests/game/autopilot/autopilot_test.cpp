@@ -1,0 +1,170 @@
+// The autopilot on a real hero: it runs right through the proxy and the hero's controller,
+// jumps the gaps and walls it sees, punches what is in reach, and leaves alone what a player
+// could not see or would not hit.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/launch_options.h"
+#include "engine/core/project_settings.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/data/content.h"
+#include "engine/physics/box_collider2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/camera.h"
+#include "game/autopilot/autopilot.h"
+#include "game/battlehud/camera_follow.h"
+#include "game/brains/player_controller_proxy.h"
+#include "game/units/ground_checker.h"
+#include "game/units/unit_base.h"
+
+namespace tc::test {
+namespace {
+
+// The starting rex's body and legs as the run scene configures them.
+const char* kHero = R"({
+  "name": "Player", "tag": "Player", "layer": "Player",
+  "components": [
+    {"type": "UnitBase", "unitName": "Rex", "hp": 500, "maxHp": 500, "affinity": "Player", "isFacingRight": true},
+    {"type": "Rigidbody2D", "mass": 3, "freezeRotation": true},
+    {"type": "BoxCollider2D", "size": [1.8, 3.0], "offset": [0, 1.65], "friction": 0},
+    {"type": "Movement", "user": ":UnitBase", "grndChk": "GroundCheck:GroundChecker",
+     "groundCollider": "Feet:BoxCollider2D", "moveDir": [1, 0], "moveSpd": 5400, "fwdSpdAmp": 1,
+     "backSpdAmp": 0.6, "jumpDir": [0, 1], "jumpPwr": 48, "jumpMaxCount": 1, "maxSpd": 8,
+     "maxSpeedClamp": true, "autoStop": true, "stopTime": 0.1, "stoppingPower": 2400, "jumpCd": 0.6},
+    {"type": "HeroController", "user": ":UnitBase", "movement": ":Movement", "skills": ["Punch:Skill"]},
+    {"type": "PlayerController", "user": ":UnitBase", "controller": ":HeroController"}],
+  "children": [
+    {"name": "Feet", "layer": "GroundCollider", "position": [0, 0.1, 0],
+     "components": [{"type": "BoxCollider2D", "size": [1.6, 0.2], "friction": 0.6}]},
+    {"name": "GroundCheck", "position": [0, -0.02, 0],
+     "components": [{"type": "GroundChecker", "groundLayers": ["Ground"]}]},
+    {"name": "Punch", "components": [{"type": "Skill", "abilityName": "Punch"}]}]})";
+
+class AutopilotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Time::Reset();
+    Random::Seed(3);
+    Content::SetRoot(TC_CONTENT_DIR);
+    Content::LoadProjectSettings();
+    heroTemplate.root = Json::parse(kHero);
+    heroTemplate.assetName = "test hero";
+    SceneObject* h = Instantiate(heroTemplate, {0, 0.05f, 0});
+    hero = h->GetComponent<UnitBase>();
+    auto* ui = world.CreateObject("Controls");
+    proxy = ui->AddComponent<PlayerControllerProxy>();
+    proxy->control = h->GetComponent<PlayerController>();
+    auto* cam = world.CreateObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->AddComponent<Camera>()->orthographicSize = 7.5f;
+    auto* follow = cam->AddComponent<CameraFollow>();
+    follow->target = h;
+    follow->offset = {6, 3, -10};
+    follow->smoothing = 1000;
+    pilot = world.CreateObject("Autopilot")->AddComponent<Autopilot>();
+    pilot->alwaysOn = true;
+  }
+
+  /// A stretch of static ground from x0 to x1 with its top at `top`.
+  void Ground(float x0, float x1, float top = 0) {
+    auto* g = world.CreateObject("Ground");
+    g->layer = ProjectSettings::Current().LayerIndex("Ground");
+    g->SetPosition({(x0 + x1) / 2, top - 2, 0});
+    auto* box = g->AddComponent<BoxCollider2D>();
+    box->size = {x1 - x0, 4};
+  }
+  UnitBase* Unit(const char* name, Vec2 at, Affinity side) {
+    auto* o = world.CreateObject(name);
+    o->SetPosition(Vec3(at));
+    auto* u = o->AddComponent<UnitBase>();
+    u->hp = u->maxHp = 50;
+    u->affinity = side;
+    return u;
+  }
+  void Seconds(float s) {
+    for (int i = 0, n = static_cast<int>(s * 60); i < n; ++i) world.RunFrame(Time::kHeadlessFrameTime);
+  }
+  float HeroX() const { return hero->object().position().x; }
+  float HeroY() const { return hero->object().position().y; }
+
+  World world;
+  ObjectTemplate heroTemplate;
+  UnitBase* hero = nullptr;
+  PlayerControllerProxy* proxy = nullptr;
+  Autopilot* pilot = nullptr;
+};
+
+TEST_F(AutopilotTest, RunsRightThroughTheProxyAndJumpsTheGapsItSees) {
+  Ground(-10, 20);
+  Ground(22.6f, 40);    // a 2.6-unit gap, wider than the hero's feet
+  Ground(43, 70);       // a 3-unit gap
+  Seconds(9);
+  EXPECT_GT(HeroX(), 48) << "the hero ran on through both gaps";
+  EXPECT_GT(HeroY(), -0.5f) << "and never fell into one";
+  EXPECT_GE(pilot->jumps, 2);
+}
+
+TEST_F(AutopilotTest, WithoutTheAutopilotTheSameHeroFallsIntoTheFirstGap) {
+  pilot->alwaysOn = false;
+  LaunchOptions::autopilot = false;
+  Ground(-10, 20);
+  Ground(22.6f, 40);
+  // A player holding only the run button.
+  for (int i = 0; i < 9 * 60; ++i) {
+    proxy->MoveRight();
+    world.RunFrame(Time::kHeadlessFrameTime);
+  }
+  EXPECT_LT(HeroY(), -2) << "the gap is real: only jumping crosses it";
+  EXPECT_EQ(pilot->jumps, 0);
+}
+
+TEST_F(AutopilotTest, TheLaunchFlagSwitchesItOn) {
+  pilot->alwaysOn = false;
+  Ground(-10, 60);
+  LaunchOptions::autopilot = true;
+  Seconds(2);
+  LaunchOptions::autopilot = false;
+  EXPECT_GT(HeroX(), 8) << "driven by the command line's flag";
+}
+
+TEST_F(AutopilotTest, AWallAheadIsJumped) {
+  Ground(-10, 60);
+  Ground(12, 16, 1.2f);  // a raised block in the way
+  Seconds(5);
+  EXPECT_GT(HeroX(), 20);
+  EXPECT_GE(pilot->jumps, 1);
+}
+
+TEST_F(AutopilotTest, PunchesWhatIsInReachButNotFriendsHazardsOrWhatIsOffScreen) {
+  Ground(-10, 200);
+  hero->object().GetComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Static);  // stand still
+  Unit("Friend", {2, 0.5f}, Affinity::Player);
+  UnitBase* hazard = Unit("Bog", {2.5f, 0}, Affinity::Enemy);
+  hazard->isInvulnerable = true;
+  Unit("FarAway", {60, 0}, Affinity::Enemy);
+  Seconds(1);
+  EXPECT_EQ(pilot->punches, 0);
+  UnitBase* crate = Unit("Crate", {2.5f, 0}, Affinity::Neutral);
+  Seconds(1);
+  EXPECT_GT(pilot->punches, 3);
+  crate->isDead = true;
+  int before = pilot->punches;
+  Seconds(1);
+  EXPECT_EQ(pilot->punches, before) << "a dead unit is no target";
+}
+
+TEST_F(AutopilotTest, LooksOnlyEveryReactionTime) {
+  Ground(-10, 200);
+  hero->object().GetComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Static);
+  Unit("Crate", {2.5f, 0}, Affinity::Neutral);
+  pilot->reactionTime = 0.5f;
+  Seconds(2);
+  EXPECT_GE(pilot->punches, 3);
+  EXPECT_LE(pilot->punches, 5) << "about four looks in two seconds";
+}
+
+}  // namespace
+}  // namespace tc::test
