@@ -72,7 +72,7 @@ int RunWindowed(const Options& o) {
       Services::FocusChanged().Raise(focused);
     });
     window.OnRenderReset.Add([&render, &window, &project] {
-      render.SetTarget(nullptr, project.logicalWidth, project.logicalHeight);
+      render.SetTarget(static_cast<SDL_Renderer*>(nullptr), project.logicalWidth, project.logicalHeight);
       render.SetTarget(window.renderer(), project.logicalWidth, project.logicalHeight);
     });
     if (!world.LoadSceneNow(StartScene(o))) code = 2;
@@ -86,7 +86,7 @@ int RunWindowed(const Options& o) {
       world.RunFrame(window.frameSeconds());
       window.Present();
     }
-    render.SetTarget(nullptr, project.logicalWidth, project.logicalHeight);
+    render.SetTarget(static_cast<SDL_Renderer*>(nullptr), project.logicalWidth, project.logicalHeight);
     audio.CloseDevice();
   }
   if (!store.Flush()) Log::Error("the last save could not be written to {}", store.path());

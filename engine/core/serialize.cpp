@@ -47,11 +47,10 @@ std::string EnumTable::Expected() const {
   return s;
 }
 
+bool LoadContext::sceneRootsOptional = false;
+
 void LoadContext::Error(std::string_view what) {
-  std::string where = Where();
-  // Fixup messages already carry their place.
-  if (!what.empty() && what.front() == '/') errors_.push_back(file_ + ": " + std::string(what));
-  else errors_.push_back(file_ + ": " + where + ": " + std::string(what));
+  errors_.push_back(file_ + ": " + Where() + ": " + std::string(what));
 }
 
 std::string LoadContext::Where() const {
@@ -65,6 +64,17 @@ std::string LoadContext::Where() const {
 }
 
 void LoadContext::AddFixup(std::function<void(LoadContext&)> fixup) { fixups_.push_back(std::move(fixup)); }
+
+void LoadContext::AdoptFixups(LoadContext& inner, SceneObject* root) {
+  for (auto& f : inner.fixups_)
+    fixups_.push_back([fixup = std::move(f), root](LoadContext& c) {
+      SceneObject* saved = c.rootObject;
+      c.rootObject = root;
+      fixup(c);
+      c.rootObject = saved;
+    });
+  inner.fixups_.clear();
+}
 
 void LoadContext::ResolveFixups() {
   auto fixups = std::move(fixups_);
@@ -102,6 +112,13 @@ SceneObject* ResolveObjectPath(SceneObject* base, SceneObject* root, std::string
   SceneObject* o = base->Find(path);
   if (!o && error) *error = "no object at '" + std::string(path) + "' from " + base->Path();
   return o;
+}
+
+bool SceneReferenceMayWait(const LoadContext& ctx, const std::string& path) {
+  if (!LoadContext::sceneRootsOptional || path.empty() || path.front() != '/') return false;
+  size_t slash = path.find('/', 1);
+  std::string first = path.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
+  return !ctx.rootObject || ctx.rootObject->name != first;
 }
 
 std::string ObjectPathOf(const SceneObject* o) { return o ? o->Path() : std::string(); }

@@ -71,10 +71,19 @@ class LoadContext {
   /// The object that scene-rooted paths start from, when loading a template on its own.
   SceneObject* rootObject = nullptr;
 
+  /// While true, references rooted at a scene object that does not exist are left empty without
+  /// an error: a template checked on its own has no scene around it.
+  static bool sceneRootsOptional;
+
   /// Queues a reference to resolve after the hierarchy is complete.
   void AddFixup(std::function<void(LoadContext&)> fixup);
   /// Resolves every queued reference (each may add errors).
   void ResolveFixups();
+  /// Takes over the references of a nested load (a template placed inside this one), to
+  /// resolve with this load's once everything exists; `root` is the nested copy's root.
+  void AdoptFixups(LoadContext& inner, SceneObject* root);
+  /// Records an error whose text already names its file and place.
+  void ErrorWithPlace(std::string text) { errors_.push_back(std::move(text)); }
 
  private:
   std::string file_;
@@ -87,6 +96,8 @@ class LoadContext {
 /// Finds the object at `path` from `base`: "/A/B" from the scene root (or `root`), "B/C" below
 /// base, ".." up, "." base itself. Null with `error` set when there is none.
 SceneObject* ResolveObjectPath(SceneObject* base, SceneObject* root, std::string_view path, std::string* error);
+/// True when `path` names a scene object outside the template being checked on its own.
+bool SceneReferenceMayWait(const LoadContext& ctx, const std::string& path);
 /// Path text of an object from the scene root ("/A/B").
 std::string ObjectPathOf(const SceneObject* o);
 /// The path of a component: "/A/B:Type".
@@ -221,7 +232,7 @@ struct Serializer<Ref<T>> {
     std::string text = j.get<std::string>();
     if (text.empty()) return;
     SceneObject* base = ctx.currentObject;
-    std::string where = ctx.Where();
+    std::string where = ctx.file() + ": " + ctx.Where();
     Ref<T>* target = &v;
     ctx.AddFixup([target, base, text, where](LoadContext& c) { Resolve(*target, base, text, where, c); });
   }
@@ -242,13 +253,16 @@ struct Serializer<Ref<T>> {
     }
     std::string err;
     SceneObject* o = ResolveObjectPath(base, c.rootObject, objPath.empty() ? "." : objPath, &err);
-    if (!o) return c.Error(where + ": dangling reference '" + text + "': " + err);
+    if (!o) {
+      if (SceneReferenceMayWait(c, objPath)) return;
+      return c.ErrorWithPlace(where + ": dangling reference '" + text + "': " + err);
+    }
     if constexpr (std::is_same_v<T, SceneObject>) {
       v = Ref<T>(o);
     } else {
       Component* comp = FindComponentOn(o, typeName, [](Component* x) { return dynamic_cast<T*>(x) != nullptr; });
       if (!comp)
-        return c.Error(where + ": dangling reference '" + text + "': no " +
+        return c.ErrorWithPlace(where + ": dangling reference '" + text + "': no " +
                        (typeName.empty() ? std::string("matching") : typeName) + " component on " + ObjectPathOf(o));
       v = Ref<T>(dynamic_cast<T*>(comp));
     }

@@ -401,11 +401,12 @@ SceneObject* BuildObject(World& world, const Json& node, SceneObject* parent, Lo
     ++gTemplateDepth;
     LoadContext inner(tmpl->file);
     o = BuildObject(world, tmpl->root, parent, inner);
-    inner.rootObject = o;
-    inner.ResolveFixups();
+    // References inside the placed copy may name objects of the scene around it, which may
+    // not exist yet: they resolve with the outer load.
+    ctx.AdoptFixups(inner, o);
     if (!tmpl->errorsReported) {
       Content::Report(inner);
-      tmpl->errorsReported = true;
+      tmpl->errorsReported = !LoadContext::sceneRootsOptional;
     }
     --gTemplateDepth;
     if (!o) return nullptr;
@@ -473,7 +474,8 @@ SceneObject* Instantiate(const ObjectTemplate& tmpl, Vec3 position, float rotati
   ctx.ResolveFixups();
   if (!tmpl.errorsReported) {
     Content::Report(ctx);
-    const_cast<ObjectTemplate&>(tmpl).errorsReported = true;
+    // A check of the template alone skips scene references; its first real use reports again.
+    const_cast<ObjectTemplate&>(tmpl).errorsReported = !LoadContext::sceneRootsOptional;
   }
   world.EndBatch();
   return o;

@@ -24,7 +24,9 @@ std::vector<std::string> CheckAllContent() {
       }
       if (kind == "template") {
         World scratch;
+        LoadContext::sceneRootsOptional = true;
         Instantiate(*static_cast<ObjectTemplate*>(a), {0, 0, 0});
+        LoadContext::sceneRootsOptional = false;
       }
     }
   }
