@@ -89,6 +89,9 @@ struct NextPhysicsStep {
   void await_resume() const noexcept {}
 };
 /// Awaitable: resume in the first routine phase, from the next frame on, where `pred` holds.
+/// Name it before awaiting when the predicate captures anything with a destructor
+/// (`Until ready([p] {...}); co_await ready;`): g++ 12 destroys temporaries of a co_await
+/// expression twice, which frees such captures twice.
 struct Until {
   std::function<bool()> pred;
   explicit Until(std::function<bool()> p) : pred(std::move(p)) {}

@@ -1,6 +1,8 @@
 // Delayed calls and routines: game time, real time, stopping, and their owners' lifetimes.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -35,6 +37,14 @@ class Waiter : public Component {
   Routine WaitFor(bool* flag) {
     co_await Until([flag] { return *flag; });
     log.push_back("until");
+  }
+  // Waits whose predicates capture an owning pointer, named as routine.h asks.
+  Routine SharedCaptures(std::shared_ptr<int> counter, int rounds) {
+    for (int i = 0; i < rounds; ++i) {
+      Until reached([counter, i] { return *counter > i; });
+      co_await reached;
+      log.push_back("round");
+    }
   }
   Routine StopsItself() {
     log.push_back("a");
@@ -147,6 +157,19 @@ TEST_F(TimingTest, FrameStepAndConditionWaits) {
   w->Start(w->Steps());
   Frames(2);
   EXPECT_EQ(w->log.back(), "step");
+}
+
+TEST_F(TimingTest, NamedConditionWaitsKeepTheirCapturesAliveExactlyOnce) {
+  auto* w = world.CreateObject("W")->AddComponent<Waiter>();
+  auto counter = std::make_shared<int>(0);
+  w->Start(w->SharedCaptures(counter, 3));
+  for (int i = 1; i <= 3; ++i) {
+    *counter = i;
+    Frames(1);
+  }
+  EXPECT_EQ(std::count(w->log.begin(), w->log.end(), "round"), 3);
+  Frames(1);
+  EXPECT_EQ(counter.use_count(), 1) << "every copy the waits made is gone, none freed twice";
 }
 
 TEST_F(TimingTest, DestroyedOwnersTakeTheirCallsAndRoutinesAlong) {

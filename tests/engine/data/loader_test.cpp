@@ -204,6 +204,30 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"BadOverride", R"({"template": "crate", "set": {"Probe.nope": 1}})", "/objects/0/set/Probe.nope"}),
     [](const ::testing::TestParamInfo<BadCase>& param) { return std::string(param.param.name); });
 
+TEST_F(LoaderTest, PlacedTemplatesReferToSceneObjectsMadeAfterThem) {
+  Write("templates/follower.json", R"({"name": "Follower", "components": [{"type": "Probe", "target": "/Leader"}]})");
+  Write("templates/group.json", R"({"name": "Group", "children": [{"template": "follower"}]})");
+  Write("scenes/Order.json", R"({"name": "Order", "objects": [{"template": "group"}, {"name": "Leader"}]})");
+  Use();
+  LogCapture log;
+  World world;
+  ASSERT_TRUE(LoadScene(world, "Order"));
+  EXPECT_EQ(log.Count(LogLevel::Error), 0) << log.Text();
+  auto* p = world.FindPath("/Group/Follower")->GetComponent<Probe>();
+  EXPECT_EQ(p->target.Get(), world.FindPath("/Leader"));
+  // Checked on its own, the template may name scene objects; a bad path inside it still counts.
+  Write("templates/selfref.json", R"({"name": "Self", "components": [{"type": "Probe", "target": "/Self/Missing"}]})");
+  Use();
+  auto problems = CheckAllContent();
+  bool selfReported = false, leaderReported = false;
+  for (auto& pr : problems) {
+    selfReported |= pr.find("selfref.json") != std::string::npos;
+    leaderReported |= pr.find("/Leader") != std::string::npos;
+  }
+  EXPECT_TRUE(selfReported);
+  EXPECT_FALSE(leaderReported);
+}
+
 TEST_F(LoaderTest, MalformedJsonNamesLineAndColumnAndLoadsNothing) {
   Write("scenes/Broken.json", "{\"name\": \"Broken\",\n \"objects\": [ {\"name\": \"A\",, } ]}");
   Use();
