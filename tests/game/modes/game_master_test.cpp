@@ -295,14 +295,17 @@ TEST_F(RunTest, ResumingBehindTheGameOverPanelKeepsTheRunFrozen) {
 }
 
 TEST_F(RunTest, NavigationButtonsLeaveThroughTheSceneChangeAndRestoreTime) {
-  const std::pair<void (GameMaster::*)(), const char*> buttons[] = {{&GameMaster::Restart, "Endless"},
-                                                                  {&GameMaster::MainMenu, "Entrance"},
-                                                                  {&GameMaster::OpenCampaign, "Entrance"},
-                                                                  {&GameMaster::LevelSelect, "Upgrades"},
-                                                                  {&GameMaster::Shop, "Upgrades"}};
-  for (auto [button, scene] : buttons) {
+  // Bound calls by name, as the panel's buttons make them.
+  const std::pair<const char*, const char*> buttons[] = {{"Restart", "Endless"},
+                                                         {"MainMenu", "Entrance"},
+                                                         {"OpenCampaign", "Entrance"},
+                                                         {"LevelSelect", "Upgrades"},
+                                                         {"Shop", "Upgrades"}};
+  for (auto [method, scene] : buttons) {
     Time::timeScale = 0;
-    (master->*button)();
+    const MethodInfo* m = master->Type().FindMethod(method);
+    ASSERT_NE(m, nullptr) << method;
+    m->invoke(master, MethodArg{});
     EXPECT_EQ(Time::timeScale, 1) << scene;
     EXPECT_EQ(world.pendingScene(), scene);
   }
