@@ -22,7 +22,8 @@ class AddScoreOnDeath : public Component {
     d.Field("target", &AddScoreOnDeath::target);
     d.Field("isKill", &AddScoreOnDeath::isKill);
     d.Field("scoreAmount", &AddScoreOnDeath::scoreAmount);
-    d.Field("type", &AddScoreOnDeath::type);
+    // A component's "type" key names its class, so the category is written as "enemyType".
+    d.Field("enemyType", &AddScoreOnDeath::type);
     d.Field("enemyName", &AddScoreOnDeath::enemyName);
   }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/random.h"
 #include "engine/render/sprite.h"
 #include "engine/render/tessellate.h"
 
@@ -34,6 +33,22 @@ void SplitConvex(const std::vector<Vec2>& poly, Vec2 p, Vec2 d, std::vector<Vec2
 // Shapes smaller than this (square world units) are not worth a fragment.
 constexpr float kMinArea = 1e-4f;
 
+// SplitMix64: a small stream of the cuts' own.
+struct CutStream {
+  uint64_t state;
+  uint64_t Next() {
+    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  /// Uniform in [lo, hi].
+  float Range(float lo, float hi) {
+    const float u = static_cast<float>(Next() >> 40) / static_cast<float>((1ull << 24) - 1);
+    return lo + (hi - lo) * u;
+  }
+};
+
 }  // namespace
 
 float PolygonArea(const std::vector<Vec2>& poly) {
@@ -58,7 +73,8 @@ Vec2 PolygonCentroid(const std::vector<Vec2>& poly) {
   return c / (6 * area);
 }
 
-std::vector<std::vector<Vec2>> CutRectangle(Vec2 lo, Vec2 hi, int count) {
+std::vector<std::vector<Vec2>> CutRectangle(Vec2 lo, Vec2 hi, int count, uint64_t seed) {
+  CutStream random{seed};
   std::vector<std::vector<Vec2>> pieces{{lo, {hi.x, lo.y}, hi, {lo.x, hi.y}}};
   count = std::max(count, 1);
   // A bounded number of tries: a degenerate rectangle may refuse to split.
@@ -74,10 +90,10 @@ std::vector<std::vector<Vec2>> CutRectangle(Vec2 lo, Vec2 hi, int count) {
     }
     const Vec2 c = PolygonCentroid(piece);
     const Vec2 extent = (pmax - pmin) * 0.2f;
-    const Vec2 through{c.x + Random::Range(-extent.x, extent.x), c.y + Random::Range(-extent.y, extent.y)};
+    const Vec2 through{c.x + random.Range(-extent.x, extent.x), c.y + random.Range(-extent.y, extent.y)};
     // Cut across the long side of the piece more often, so shards do not turn into slivers.
     const bool wide = (pmax.x - pmin.x) > (pmax.y - pmin.y);
-    const float angle = (wide ? 90.0f : 0.0f) + Random::Range(-50.0f, 50.0f);
+    const float angle = (wide ? 90.0f : 0.0f) + random.Range(-50.0f, 50.0f);
     const Vec2 dir{std::cos(angle * kDegToRad), std::sin(angle * kDegToRad)};
     std::vector<Vec2> left, right;
     SplitConvex(piece, through, dir, left, right);

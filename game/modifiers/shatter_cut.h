@@ -1,5 +1,6 @@
 #pragma once
 // Geometry of shattering: cutting a rectangle into convex shards and cutting art to a shard.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -10,8 +11,10 @@ struct SpriteArt;
 class Sprite;
 
 /// Cuts the rectangle lo..hi into `count` convex pieces (counter-clockwise) by straight cuts at
-/// random angles through points near the middle of the largest piece so far.
-std::vector<std::vector<Vec2>> CutRectangle(Vec2 lo, Vec2 hi, int count);
+/// random angles through points near the middle of the largest piece so far. The cuts come from a
+/// stream of their own seeded by `seed`, so cutting never shifts the game's random sequence and
+/// the same seed always gives the same pieces.
+std::vector<std::vector<Vec2>> CutRectangle(Vec2 lo, Vec2 hi, int count, uint64_t seed);
 
 /// The part of `subject` (any simple polygon) inside the convex counter-clockwise `clip`.
 std::vector<Vec2> ClipToConvex(const std::vector<Vec2>& subject, const std::vector<Vec2>& clip);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 
 #include "engine/core/log.h"
@@ -15,6 +16,8 @@
 #include "game/modifiers/object_remover.h"
 #include "game/modifiers/shatter_addon.h"
 #include "game/modifiers/shatter_cut.h"
+#include "game/modifiers/shatter_record.h"
+#include "game/units/unit_base.h"
 
 namespace tc {
 
@@ -48,7 +51,9 @@ const std::vector<Shard>& ShardsOf(const Sprite& sprite, int count) {
   std::vector<Shard> shards;
   const ArtAtlas defaults;
   int index = 0;
-  for (auto& piece : CutRectangle(sprite.RectMin(), sprite.RectMax(), count)) {
+  // The cut depends on nothing but the sprite and the count, so every run cuts alike.
+  const uint64_t seed = std::hash<std::string>{}(key);
+  for (auto& piece : CutRectangle(sprite.RectMin(), sprite.RectMax(), count, seed)) {
     Shard shard;
     shard.middle = PolygonCentroid(piece);
     SpriteArt art = ShardArt(sprite, piece, shard.middle);
@@ -134,9 +139,13 @@ void SpriteShatterer::explode() {
   w.EndBatch();
   w.Destroy(&object());
 
+  ShatterRecord& record = w.System<ShatterRecord>();
+  ++record.explosions;
+  record.fragments += static_cast<int>(fragments_.size());
   if (fragments_.empty()) return;
   for (auto& c : object().components())
     if (auto* addon = dynamic_cast<ShatterAddon*>(c.get())) addon->OnFragmentsGenerated(fragments_);
+  for (SceneObject* f : fragments_) record.fragmentUnits += f->GetComponent<UnitBase>() ? 1 : 0;
 }
 
 }  // namespace tc

@@ -6,6 +6,7 @@
 #include "game/modifiers/add_resource_on_deal_damage.h"
 #include "game/modifiers/add_resource_on_take_damage.h"
 #include "game/modifiers/auto_expand.h"
+#include "game/modifiers/damage_ledger.h"
 #include "game/modifiers/damage_on_hit.h"
 #include "game/modifiers/heal_on_take_damage.h"
 #include "game/modifiers/pull_resistor.h"
@@ -317,6 +318,40 @@ TEST_F(HitModifiers, SpriteSetsDressEveryPieceByItsName) {
   tailRenderer->SetSprite(jaw);
   dress->SwapSprites();
   EXPECT_EQ(tailRenderer->GetSprite(), jaw);  // no sets: nothing changes
+}
+
+}  // namespace
+}  // namespace tc::test
+
+namespace tc::test {
+namespace {
+
+TEST_F(HitModifiers, TheLedgerAddsUpHitPointsLostPerSource) {
+  UnitBase* hero = MakeUnit("Hero", 100, Affinity::Player);
+  hero->armor = 2;
+  auto* ledger = hero->object().AddComponent<DamageLedger>();
+  SceneObject* bullet = world.CreateObject("Bullet");
+  SceneObject* fist = world.CreateObject("Push");
+  Frames(1);
+  for (int i = 0; i < 3; ++i) {
+    Damage shot(8);
+    shot.source = bullet;
+    shot.Apply(*hero);
+  }
+  Damage shove(20);
+  shove.source = fist;
+  shove.Apply(*hero);
+  Damage nameless(5);
+  nameless.Apply(*hero);
+  hero->isInvulnerable = true;
+  Damage blocked(50);
+  blocked.source = fist;
+  blocked.Apply(*hero);  // not accepted: not recorded
+  EXPECT_FLOAT_EQ(ledger->bySource["Bullet"], 18);
+  EXPECT_EQ(ledger->hitsBySource["Bullet"], 3);
+  EXPECT_FLOAT_EQ(ledger->bySource["Push"], 18);
+  EXPECT_FLOAT_EQ(ledger->bySource["none"], 3);
+  EXPECT_EQ(ledger->lastSource, "none");
 }
 
 }  // namespace

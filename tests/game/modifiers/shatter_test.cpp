@@ -31,8 +31,7 @@ bool ConvexCounterClockwise(const std::vector<Vec2>& p) {
 
 TEST(ShatterCut, PiecesAreConvexAndCoverTheRectangle) {
   for (int count : {1, 2, 5, 9}) {
-    Random::Seed(static_cast<uint64_t>(count));
-    auto pieces = CutRectangle({-1, -1}, {2, 1}, count);
+    auto pieces = CutRectangle({-1, -1}, {2, 1}, count, static_cast<uint64_t>(count));
     EXPECT_EQ(static_cast<int>(pieces.size()), count);
     float area = 0;
     for (auto& p : pieces) {
@@ -47,6 +46,15 @@ TEST(ShatterCut, PiecesAreConvexAndCoverTheRectangle) {
     }
     EXPECT_NEAR(area, 6, 1e-3) << count;
   }
+  // The same seed cuts the same way; the game's own random sequence is untouched.
+  Random::Seed(5);
+  const uint32_t before = Random::NextU32();
+  Random::Seed(5);
+  auto a = CutRectangle({0, 0}, {1, 1}, 4, 42);
+  auto b = CutRectangle({0, 0}, {1, 1}, 4, 42);
+  EXPECT_EQ(Random::NextU32(), before);
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i], b[i]);
 }
 
 TEST(ShatterCut, ClippingKeepsOnlyWhatIsInside) {

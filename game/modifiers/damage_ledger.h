@@ -1,0 +1,33 @@
+#pragma once
+// A record of what a unit was hurt by: hit points lost per damage source, and the last source.
+#include <map>
+#include <string>
+
+#include "engine/core/component.h"
+#include "game/units/unit_base.h"
+
+namespace tc {
+
+/// Listens to a unit's accepted hits and adds the hit points each took under the name of the
+/// packet's source object (a projectile's or a hitbox's name; "none" without a source). Read by
+/// probes and by the run's end report ("what killed the hero").
+class DamageLedger : public Component {
+  TC_COMPONENT(DamageLedger, Component)
+  Ref<UnitBase> target;  // its own unit when empty
+  std::map<std::string, float> bySource;  // hit points lost per source name
+  std::map<std::string, int> hitsBySource;
+  std::string lastSource;  // the source of the latest accepted hit
+
+  template <class D>
+  static void Describe(D& d) {
+    d.Field("target", &DamageLedger::target);
+    d.Field("bySource", &DamageLedger::bySource);
+    d.Field("hitsBySource", &DamageLedger::hitsBySource);
+    d.Field("lastSource", &DamageLedger::lastSource);
+  }
+
+  /// Takes its own unit when none is set and listens to its hits.
+  void FirstFrame() override;
+};
+
+}  // namespace tc
