@@ -40,7 +40,7 @@ void EnemySpawnerServant::SpawnAtRandomPoint() {
   if (!point) return;
   if (spawnPool->SpawnEnemy(point->position().xy())) {
     ++spawnCount_;
-    spawnTimes_.push_back(Time::time);
+    if (spawnTimes_.size() < kMaxRecordedSpawns) spawnTimes_.push_back(Time::time);
   }
 }
 

@@ -40,6 +40,9 @@ class EnemySpawnerServant : public Component {
   /// Advances the spawn timer and the ramp by the frame's game time.
   void Frame() override;
 
+  /// Spawn times kept for the run summary; a long soak keeps only the first ones.
+  static constexpr size_t kMaxRecordedSpawns = 2000;
+
   /// Game times (seconds since the world began) of the spawns so far, for the run summary.
   const std::vector<double>& spawnTimes() const { return spawnTimes_; }
   int spawnCount() const { return spawnCount_; }
