@@ -72,8 +72,13 @@ void Autopilot::Frame() {
   PlayerControllerProxy* p = proxy.Get();
   SceneObject* h = hero.Get();
   if (!p || !h) return;
-  // A player's thumb stays on the run button.
-  p->MoveRight();
+  // A player's thumb stays on the run button, unless it is backing out of a corner.
+  if (backOff_ > 0) {
+    backOff_ -= Time::frameTime;
+    p->MoveLeft();
+  } else {
+    p->MoveRight();
+  }
   untilLook_ -= Time::frameTime;
   if (untilLook_ > 0) return;
   untilLook_ = reactionTime;
@@ -94,16 +99,23 @@ bool Autopilot::InView(Vec2 point) const {
   return point.x >= viewMin_.x && point.x <= viewMax_.x && point.y >= viewMin_.y && point.y <= viewMax_.y;
 }
 
-bool Autopilot::TerrainCallsForJump(Vec2 feet) const {
+float Autopilot::DistanceToHole(Vec2 feet, float range) const {
   const uint32_t mask = GroundMask();
   const float front = feet.x + heroHalfWidth;
-  // A hole: no ground under a point just ahead (looking no further than the screen shows).
+  // A hole: no ground under a point ahead (looking no further than the screen shows).
   constexpr float kProbeStep = 0.35f;  // world units between looks down
-  for (float d = 0.2f; d <= gapLookAhead; d += kProbeStep) {
+  for (float d = 0.2f; d <= range; d += kProbeStep) {
     Vec2 from{front + d, feet.y + 1.5f};
     if (!InView(from)) break;
-    if (!Physics2D::Raycast(from, {0, -1}, 4.0f, mask)) return true;
+    if (!Physics2D::Raycast(from, {0, -1}, 4.0f, mask)) return d;
   }
+  return 1e9f;
+}
+
+bool Autopilot::TerrainCallsForJump(Vec2 feet) const {
+  if (DistanceToHole(feet, gapLookAhead) <= gapLookAhead) return true;
+  const uint32_t mask = GroundMask();
+  const float front = feet.x + heroHalfWidth;
   // A wall or a step up: ground right in front at knee height.
   Vec2 knee{front - 0.05f, feet.y + stepHeight};
   if (Physics2D::Raycast(knee, {1, 0}, 0.6f, mask)) return true;
@@ -129,12 +141,42 @@ void Autopilot::Decide(PlayerControllerProxy& p, SceneObject& h) {
   if (heroUnit_ && heroUnit_->isDead) return;
   FindView();
   const Vec2 feet = h.position().xy();
-  const bool grounded = !ground_ || ground_->onGround;
+  // Standing is what the screen shows: feet on something, or no vertical motion (the edge of a
+  // crate the ground check has already left).
+  constexpr float kStillSpeed = 0.3f;  // world units per second
+  Rigidbody2D* body = h.GetComponent<Rigidbody2D>();
+  const bool still = body && std::fabs(body->velocity().y) < kStillSpeed;
+  const bool grounded = !ground_ || ground_->onGround || still;
 
-  if (grounded && TerrainCallsForJump(feet)) {
+  // Caught on an edge or a corner: a player tries a jump.
+  constexpr float kProgress = 0.25f;  // world units that count as getting further
+  if (feet.x > progressX_ + kProgress) {
+    progressX_ = feet.x;
+    sinceProgress_ = 0;
+    failedJumps_ = 0;
+  } else {
+    sinceProgress_ += reactionTime;
+  }
+  const bool stuck = sinceProgress_ >= stuckTime;
+  if (stuck && failedJumps_ >= 2) {
+    // Jumping did not help: caught by the feet on an edge; step back and come again.
+    backOff_ = backOffTime;
+    failedJumps_ = 0;
+    sinceProgress_ = 0;
+    progressX_ = feet.x - 1;
+    return;
+  }
+  if ((grounded && TerrainCallsForJump(feet)) || stuck) {
     p.Jump();
     ++jumps;
+    if (stuck) {
+      sinceProgress_ = 0;
+      ++failedJumps_;
+    }
   }
+
+  // Nearing a hole, a player keeps its hands free for the jump.
+  if (DistanceToHole(feet, gapCaution) <= gapCaution) return;
 
   // Who is on screen: every live unit of another side that can be hurt.
   int near = 0;
@@ -164,8 +206,8 @@ void Autopilot::Decide(PlayerControllerProxy& p, SceneObject& h) {
     Vec2 at = b->object().position().xy();
     Vec2 rel = at - (feet + Vec2{0, 1.5f});
     if (rel.Length() > blockDistance || !InView(at)) continue;
-    Rigidbody2D* body = b->body.Get();
-    Vec2 v = body ? body->velocity() : Vec2{};
+    Rigidbody2D* shot = b->body.Get();
+    Vec2 v = shot ? shot->velocity() : Vec2{};
     if (Vec2::Dot(v, rel) < 0 && Ready(p.blockSkill)) {
       p.Attack3();
       ++blocks;

@@ -27,7 +27,8 @@ class Autopilot : public Component {
   Ref<SceneObject> hero;             // empty: the object named "Player"
   bool alwaysOn = false;             // drive without the command line's flag
   float heroHalfWidth = 0.9f;        // world units from the hero's middle to its front
-  float gapLookAhead = 1.4f;         // world units past the front where missing ground means jump
+  float gapLookAhead = 2.2f;         // world units past the front where missing ground means jump
+  float gapCaution = 5.0f;           // world units: with a hole this close it starts no attack
   float stepHeight = 0.35f;          // world units: a wall at least this high ahead means jump
   float punchRange = 2.6f;           // world units from the front
   float roarRange = 9;               // world units ahead
@@ -35,7 +36,9 @@ class Autopilot : public Component {
   int smashCrowd = 3;                // units near the hero that call for a smash
   float smashRadius = 5;             // world units
   float blockDistance = 3.5f;        // world units: a shot this close and closing gets blocked
-  float reactionTime = 0.12f;        // seconds between looks at the screen, as a person's reaction
+  float reactionTime = 0.08f;        // seconds between looks at the screen, as a person's reaction
+  float stuckTime = 0.6f;            // seconds without forward progress before it tries a jump anyway
+  float backOffTime = 0.35f;         // seconds it walks back when jumping did not free it
 
   // What it did, for the run's summary.
   int jumps = 0;
@@ -51,6 +54,7 @@ class Autopilot : public Component {
     d.Field("alwaysOn", &Autopilot::alwaysOn);
     d.Field("heroHalfWidth", &Autopilot::heroHalfWidth);
     d.Field("gapLookAhead", &Autopilot::gapLookAhead);
+    d.Field("gapCaution", &Autopilot::gapCaution);
     d.Field("stepHeight", &Autopilot::stepHeight);
     d.Field("punchRange", &Autopilot::punchRange);
     d.Field("roarRange", &Autopilot::roarRange);
@@ -59,6 +63,8 @@ class Autopilot : public Component {
     d.Field("smashRadius", &Autopilot::smashRadius);
     d.Field("blockDistance", &Autopilot::blockDistance);
     d.Field("reactionTime", &Autopilot::reactionTime);
+    d.Field("stuckTime", &Autopilot::stuckTime);
+    d.Field("backOffTime", &Autopilot::backOffTime);
     d.Field("jumps", &Autopilot::jumps);
     d.Field("punches", &Autopilot::punches);
     d.Field("roars", &Autopilot::roars);
@@ -75,6 +81,8 @@ class Autopilot : public Component {
 
   /// Whether the ground in view ahead of the hero's front has a hole or a wall to jump.
   bool TerrainCallsForJump(Vec2 feet) const;
+  /// World units from the hero's front to the first hole in view within `range`, or a huge number.
+  float DistanceToHole(Vec2 feet, float range) const;
 
  private:
   void Decide(PlayerControllerProxy& p, SceneObject& h);
@@ -86,9 +94,17 @@ class Autopilot : public Component {
   Ref<UnitEnergy> energy_;
   Ref<UnitBase> heroUnit_;
   float untilLook_ = 0;
+  float progressX_ = -1e30f;  // the furthest x the hero reached
+  float sinceProgress_ = 0;   // seconds since it last got further
+  int failedJumps_ = 0;       // jumps tried while stuck, since the last progress
+  float backOff_ = 0;         // seconds of walking back still to do
   Vec2 viewMin_, viewMax_;
   bool haveView_ = false;
   std::vector<Collider2D*> found_;
 };
 
 }  // namespace tc
+
+// A described reference needs its full type wherever the description is built.
+#include "engine/core/scene_object.h"
+#include "game/brains/player_controller_proxy.h"

@@ -44,3 +44,6 @@ class CameraFollow : public Component {
 };
 
 }  // namespace tc
+
+// A described reference needs its full type wherever the description is built.
+#include "engine/core/scene_object.h"

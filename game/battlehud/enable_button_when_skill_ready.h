@@ -31,3 +31,8 @@ class EnableButtonWhenSkillReady : public Component {
 };
 
 }  // namespace tc
+
+// A described reference needs its full type wherever the description is built.
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "game/skills/skill.h"

@@ -71,3 +71,7 @@ class ObjectBarDisplay : public Component, public StatDisplayer {
 };
 
 }  // namespace tc
+
+// A described reference needs its full type wherever the description is built.
+#include "engine/core/scene_object.h"
+#include "engine/ui/rect_transform.h"

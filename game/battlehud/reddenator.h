@@ -40,3 +40,7 @@ class Reddenator : public Component {
 };
 
 }  // namespace tc
+
+// A described reference needs its full type wherever the description is built.
+#include "engine/core/scene_object.h"
+#include "engine/ui/ui_group.h"

@@ -19,3 +19,6 @@ class TargetImage : public Component {
 };
 
 }  // namespace tc
+
+// A described reference needs its full type wherever the description is built.
+#include "engine/ui/image.h"

@@ -27,3 +27,7 @@ class UICooldownCover : public Component {
 };
 
 }  // namespace tc
+
+// A described reference needs its full type wherever the description is built.
+#include "engine/ui/image.h"
+#include "game/skills/condition_cooldown.h"

@@ -49,3 +49,10 @@ class UIDisplayUpdater : public Component {
 };
 
 }  // namespace tc
+
+// A described reference needs its full type wherever the description is built.
+#include "engine/core/scene_object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/modes/game_master.h"
+#include "game/units/unit_base.h"

@@ -39,3 +39,6 @@ class BackgroundBuilderServant : public Component {
 };
 
 }  // namespace tc
+
+// A described reference needs its full type wherever the description is built.
+#include "engine/core/scene_object.h"

@@ -25,3 +25,6 @@ class BackgroundModifier : public Component {
 };
 
 }  // namespace tc
+
+// A described reference needs its full type wherever the description is built.
+#include "engine/render/sprite_renderer.h"

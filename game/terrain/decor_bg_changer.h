@@ -34,3 +34,7 @@ class DecorBgChanger : public Component {
 };
 
 }  // namespace tc
+
+// A described reference needs its full type wherever the description is built.
+#include "engine/audio/audio_source.h"
+#include "engine/render/sprite_renderer.h"

@@ -77,3 +77,6 @@ class EnvironmentBuilderServant : public Component {
 };
 
 }  // namespace tc
+
+// A described reference needs its full type wherever the description is built.
+#include "engine/core/scene_object.h"

@@ -31,3 +31,6 @@ class EnvironmentSelector : public Component {
 };
 
 }  // namespace tc
+
+// A described reference needs its full type wherever the description is built.
+#include "game/terrain/environment_builder_servant.h"

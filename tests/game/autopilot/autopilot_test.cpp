@@ -3,6 +3,7 @@
 // could not see or would not hit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/launch_options.h"
@@ -68,13 +69,13 @@ class AutopilotTest : public ::testing::Test {
     pilot->alwaysOn = true;
   }
 
-  /// A stretch of static ground from x0 to x1 with its top at `top`.
-  void Ground(float x0, float x1, float top = 0) {
+  /// A stretch of static ground from x0 to x1 with its top at `top`, `depth` world units deep.
+  void Ground(float x0, float x1, float top = 0, float depth = 4) {
     auto* g = world.CreateObject("Ground");
     g->layer = ProjectSettings::Current().LayerIndex("Ground");
-    g->SetPosition({(x0 + x1) / 2, top - 2, 0});
+    g->SetPosition({(x0 + x1) / 2, top - depth / 2, 0});
     auto* box = g->AddComponent<BoxCollider2D>();
-    box->size = {x1 - x0, 4};
+    box->size = {x1 - x0, depth};
   }
   UnitBase* Unit(const char* name, Vec2 at, Affinity side) {
     auto* o = world.CreateObject(name);
@@ -154,6 +155,21 @@ TEST_F(AutopilotTest, PunchesWhatIsInReachButNotFriendsHazardsOrWhatIsOffScreen)
   int before = pilot->punches;
   Seconds(1);
   EXPECT_EQ(pilot->punches, before) << "a dead unit is no target";
+}
+
+TEST_F(AutopilotTest, CaughtWhereJumpingDoesNotHelpItBacksOffAndComesAgain) {
+  Ground(-10, 60);
+  Ground(8, 9, 12, 12);  // a wall far too high to jump
+  Seconds(1.5f);
+  float atWall = HeroX();
+  float leftmost = atWall;
+  for (int i = 0; i < 3 * 60; ++i) {
+    world.RunFrame(Time::kHeadlessFrameTime);
+    leftmost = std::min(leftmost, HeroX());
+  }
+  EXPECT_GE(pilot->jumps, 2) << "it tried jumping first";
+  EXPECT_LT(leftmost, atWall - 0.3f) << "then it walked back";
+  EXPECT_GT(HeroX(), atWall - 1.5f) << "and came again";
 }
 
 TEST_F(AutopilotTest, LooksOnlyEveryReactionTime) {
