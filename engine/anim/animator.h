@@ -69,8 +69,9 @@ class Animator : public Component {
   AnimatorController* runtimeController() const { return controller.Get(); }
   /// Switches controller: parameters back to their defaults, the default state from the start.
   void SetController(AnimatorController* c);
-  /// The override set in force (a copy the animator owns).
+  /// The override set in force (a copy the animator owns); changes to it play at once.
   const ClipOverrideSet& overrides() const { return overrides_; }
+  ClipOverrideSet& overrides() { return overrides_; }
   /// Installs a copy of `set`; states keep their times and play the new clips.
   void SetOverrides(const ClipOverrideSet& set);
   /// Puts every animated property back, finds the targets again and takes their values as the

@@ -37,6 +37,7 @@ struct AnimatorParameter {
 enum class ConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
 TC_ENUM(ConditionMode, If, IfNot, Greater, Less, Equals, NotEqual)
 
+/// One test of a transition: `parameter` compared by `mode` (against `threshold` for numbers).
 struct TransitionCondition {
   TC_RECORD(TransitionCondition)
   std::string parameter;

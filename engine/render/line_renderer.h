@@ -43,6 +43,7 @@ class LineRenderer : public Renderer {
     endColor = end;
   }
 
+  /// Draws the strip in world units.
   void Draw(Painter& painter) override;
   bool WorldBounds(Vec2& min, Vec2& max) const override;
 

@@ -26,6 +26,11 @@ Color ClampColor(Color c) { return {Clamp01(c.r), Clamp01(c.g), Clamp01(c.b), Cl
 RenderResources::RenderResources(SDL_Renderer* renderer)
     : renderer_(renderer), text_(std::make_unique<TextCache>(renderer)) {}
 
+RenderResources::RenderResources(SDL_Surface* target)
+    : directTarget_(target), text_(std::make_unique<TextCache>(nullptr)) {
+  rasterizer_.SetTarget(PixelTarget::Of(target));
+}
+
 RenderResources::~RenderResources() {
   text_.reset();
   for (auto& [s, e] : textures_)
@@ -51,9 +56,31 @@ SDL_Texture* RenderResources::TextureOf(const Sprite& sprite) {
   return e.texture;
 }
 
+const PixelImage* RenderResources::PixelsOf(const Sprite& sprite) {
+  ImageEntry& e = images_[&sprite];
+  if (e.version != sprite.version) {
+    e.image = PixelImage::FromSurface(sprite.Surface());
+    e.version = sprite.version;
+  }
+  return e.image.w > 0 ? &e.image : nullptr;
+}
+
+PixelImage& RenderResources::ScratchImage(int slot) {
+  PixelImage& img = scratchImages_[std::clamp(slot, 0, 1)];
+  if (directTarget_ && (img.w != directTarget_->w || img.h != directTarget_->h)) {
+    img.w = directTarget_->w;
+    img.h = directTarget_->h;
+    img.pixels.assign(static_cast<size_t>(img.w) * img.h, 0);
+  }
+  return img;
+}
+
 void RenderResources::Prewarm(std::span<Sprite* const> sprites) {
-  for (Sprite* s : sprites)
-    if (s) TextureOf(*s);
+  for (Sprite* s : sprites) {
+    if (!s) continue;
+    if (direct()) PixelsOf(*s);
+    else TextureOf(*s);
+  }
 }
 
 SDL_Texture* RenderResources::Scratch(int slot, int w, int h) {
@@ -83,7 +110,20 @@ void RenderResources::EndFrame() { text_->EndFrame(); }
 
 Painter::Painter(RenderResources& resources, int width, int height)
     : res_(resources), width_(width), height_(height) {
-  SDL_SetRenderDrawBlendMode(res_.renderer(), SDL_BLENDMODE_BLEND);
+  if (SDL_Surface* t = res_.directTarget()) {
+    // Letterboxed like SDL's logical size: the largest scale that fits, centred.
+    float k = std::min(static_cast<float>(t->w) / std::max(width, 1), static_cast<float>(t->h) / std::max(height, 1));
+    pixels_ = {k, 0, 0, k, (static_cast<float>(t->w) - k * width) * 0.5f, (static_cast<float>(t->h) - k * height) * 0.5f};
+  } else if (res_.renderer()) {
+    SDL_SetRenderDrawBlendMode(res_.renderer(), SDL_BLENDMODE_BLEND);
+  }
+}
+
+float Painter::OutputScale() const {
+  if (res_.direct()) return std::max(pixels_.a, 0.25f);
+  float sx = 1, sy = 1;
+  if (res_.renderer()) SDL_RenderGetScale(res_.renderer(), &sx, &sy);
+  return std::max(sy, 0.25f);
 }
 
 SDL_Renderer* Painter::renderer() const { return res_.renderer(); }
@@ -100,8 +140,19 @@ Affine2 Painter::CanvasToScreen(int width, int height) {
   return {1, 0, 0, -1, 0, static_cast<float>(height)};
 }
 
-void Painter::Submit(std::vector<SDL_Vertex>& verts, SDL_Texture* texture) {
+void Painter::Submit(std::vector<SDL_Vertex>& verts, SDL_Texture* texture, const PixelImage* image) {
   if (verts.empty()) return;
+  if (res_.direct()) {
+    for (SDL_Vertex& v : verts) {
+      Vec2 p = pixels_.Apply({v.position.x, v.position.y});
+      v.position = {p.x, p.y};
+    }
+    res_.rasterizer().Triangles(verts.data(), static_cast<int>(verts.size()), image, additive_);
+    ++calls;
+    triangles += static_cast<long>(verts.size() / 3);
+    verts.clear();
+    return;
+  }
   SDL_Renderer* r = res_.renderer();
   if (additive_) {
     // Textures are shared between draws, so the blend mode is switched back at once.
@@ -134,16 +185,18 @@ void Painter::DrawSpriteQuad(const Sprite& sprite, const Vec2 corners[4], Color 
 
 void Painter::DrawTriangles(std::span<const TexVertex> vertices, const Sprite* sprite) {
   SDL_Texture* tex = nullptr;
+  const PixelImage* img = nullptr;
   if (sprite) {
-    tex = res_.TextureOf(*sprite);
-    if (!tex) return;
+    if (res_.direct()) img = res_.PixelsOf(*sprite);
+    else tex = res_.TextureOf(*sprite);
+    if (!tex && !img) return;
   }
   scratch_.clear();
   for (const TexVertex& v : vertices) {
     Vec2 p = transform_.Apply(v.pos);
     scratch_.push_back({{p.x, p.y}, ToSdl(v.color), {v.uv.x, 1.0f - v.uv.y}});
   }
-  Submit(scratch_, tex);
+  Submit(scratch_, tex, img);
 }
 
 void Painter::FillTriangles(std::span<const ColorVertex> vertices) {
@@ -152,7 +205,7 @@ void Painter::FillTriangles(std::span<const ColorVertex> vertices) {
     Vec2 p = transform_.Apply(v.pos);
     scratch_.push_back({{p.x, p.y}, ToSdl(v.color), {0, 0}});
   }
-  Submit(scratch_, nullptr);
+  Submit(scratch_, nullptr, nullptr);
 }
 
 void Painter::FillPolygon(std::span<const Vec2> points, Color color) {
@@ -217,13 +270,6 @@ void Painter::StrokeLine(Vec2 a, Vec2 b, float width, Color color) {
 }
 
 namespace {
-// Text is rasterised at the renderer's output scale so it stays sharp in a large window.
-float OutputScale(SDL_Renderer* r) {
-  float sx = 1, sy = 1;
-  SDL_RenderGetScale(r, &sx, &sy);
-  return std::max(sy, 0.25f);
-}
-
 std::vector<std::string_view> SplitLines(std::string_view text) {
   std::vector<std::string_view> lines;
   size_t start = 0;
@@ -238,7 +284,7 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 }  // namespace
 
 Vec2 Painter::MeasureText(std::string_view text, const TextStyle& style) {
-  float k = OutputScale(res_.renderer());
+  float k = OutputScale();
   int px = static_cast<int>(std::lround(style.size * k));
   auto lines = SplitLines(text);
   float w = 0;
@@ -249,7 +295,7 @@ Vec2 Painter::MeasureText(std::string_view text, const TextStyle& style) {
 
 void Painter::DrawText(std::string_view text, Vec2 anchor, const TextStyle& style) {
   if (text.empty() || style.size <= 0) return;
-  const float k = OutputScale(res_.renderer());
+  const float k = OutputScale();
   const int px = static_cast<int>(std::lround(style.size * k));
   const int outlinePx = static_cast<int>(std::lround(std::max(style.outlineWidth, 0.0f) * k));
   const bool ttf = TextCache::HasFont();
@@ -278,15 +324,16 @@ void Painter::DrawText(std::string_view text, Vec2 anchor, const TextStyle& styl
       y += lineH;
       continue;
     }
+    // Text is rasterised at the output scale so it stays sharp in a large window.
     auto quad = [&](const TextCache::Line& l, Vec2 topLeft, Color tint) {
-      if (!l.texture) return;
+      if (!l.texture && !l.image) return;
       Vec2 size{static_cast<float>(l.w) / k, static_cast<float>(l.h) / k};
       scratch_.clear();
       SDL_Color c = ToSdl(tint);
       const Vec2 p[4] = {topLeft, topLeft + Vec2{size.x, 0}, topLeft + size, topLeft + Vec2{0, size.y}};
       const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
       for (int idx : {0, 1, 2, 0, 2, 3}) scratch_.push_back({{p[idx].x, p[idx].y}, c, {uv[idx].x, uv[idx].y}});
-      Submit(scratch_, l.texture);
+      Submit(scratch_, l.texture, l.image);
     };
     if (outlinePx > 0) {
       float o = static_cast<float>(outlinePx) / k;

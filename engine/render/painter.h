@@ -11,7 +11,10 @@
 #include "engine/core/serialize.h"
 #include "engine/render/tessellate.h"
 
+#include "engine/render/surface_rasterizer.h"
+
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Vertex;
 
@@ -46,17 +49,29 @@ struct TexVertex {
   Vec2 uv;
 };
 
-/// Textures and scratch targets that belong to one SDL renderer. Free it before the renderer.
+/// Textures and scratch targets of one drawing target. Either an SDL renderer (free this before
+/// the renderer) or, for software targets, a surface drawn into directly: SDL's software path
+/// blends pixel by pixel through generic code, ours several times faster.
 class RenderResources {
  public:
   explicit RenderResources(SDL_Renderer* renderer);
+  /// Draws straight into `target` (RGBA32) without an SDL renderer.
+  explicit RenderResources(SDL_Surface* target);
   ~RenderResources();
   RenderResources(const RenderResources&) = delete;
   RenderResources& operator=(const RenderResources&) = delete;
 
   SDL_Renderer* renderer() const { return renderer_; }
+  /// True when drawing goes straight into a surface.
+  bool direct() const { return directTarget_ != nullptr; }
+  SDL_Surface* directTarget() const { return directTarget_; }
+  SurfaceRasterizer& rasterizer() { return rasterizer_; }
   /// The sprite's texture, made from its rasterised pixels on first use; null if that fails.
   SDL_Texture* TextureOf(const Sprite& sprite);
+  /// The sprite's premultiplied pixels for direct drawing; null if they cannot be made.
+  const PixelImage* PixelsOf(const Sprite& sprite);
+  /// A clear-able image the size of the direct target, one per `slot` (masks use two).
+  PixelImage& ScratchImage(int slot);
   /// Makes the textures of `sprites` now (start-up), so the first frames do not stall.
   void Prewarm(std::span<Sprite* const> sprites);
   /// A render-target texture of at least w x h pixels, one per `slot` (masks use two).
@@ -73,8 +88,16 @@ class RenderResources {
     SDL_Texture* texture = nullptr;
     int version = -1;
   };
-  SDL_Renderer* renderer_;
+  struct ImageEntry {
+    PixelImage image;
+    int version = -1;
+  };
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* directTarget_ = nullptr;
+  SurfaceRasterizer rasterizer_;
   std::map<const Sprite*, Entry> textures_;
+  std::map<const Sprite*, ImageEntry> images_;
+  PixelImage scratchImages_[2];
   SDL_Texture* scratch_[2] = {nullptr, nullptr};
   int scratchW_[2] = {0, 0}, scratchH_[2] = {0, 0};
   SDL_Texture* streaming_ = nullptr;
@@ -82,11 +105,14 @@ class RenderResources {
   std::unique_ptr<TextCache> text_;
 };
 
-/// Draws onto one SDL renderer in logical pixels (y down). A transform maps the caller's
-/// coordinates (world units, canvas pixels) to logical pixels; every primitive goes through it.
+/// Draws onto one target in logical pixels (y down). A transform maps the caller's coordinates
+/// (world units, canvas pixels) to logical pixels; every primitive goes through it. A direct
+/// target larger than the logical size is drawn scaled up and letterboxed, as SDL would.
 class Painter {
  public:
   Painter(RenderResources& resources, int width, int height);
+  /// Logical pixels to the direct target's pixels (identity for SDL renderers).
+  const Affine2& pixelTransform() const { return pixels_; }
 
   SDL_Renderer* renderer() const;
   RenderResources& resources() { return res_; }
@@ -130,12 +156,14 @@ class Painter {
   long triangles = 0;
 
  private:
-  void Submit(std::vector<SDL_Vertex>& verts, SDL_Texture* texture);
+  void Submit(std::vector<SDL_Vertex>& verts, SDL_Texture* texture, const PixelImage* image);
+  float OutputScale() const;
   void DrawPixelText(std::string_view line, Vec2 topLeft, float size, Color color);
 
   RenderResources& res_;
   int width_, height_;
   Affine2 transform_;
+  Affine2 pixels_;
   bool additive_ = false;
   std::vector<SDL_Vertex> scratch_;
 };

@@ -43,8 +43,17 @@ void RenderSystem::SetTarget(SDL_Renderer* renderer, int logicalW, int logicalH)
   if (target_) resources_ = std::make_unique<RenderResources>(target_);
 }
 
+void RenderSystem::SetTarget(SDL_Surface* surface, int logicalW, int logicalH) {
+  resources_.reset();
+  prewarmedCount_ = 0;
+  target_ = nullptr;
+  logicalW_ = std::max(logicalW, 1);
+  logicalH_ = std::max(logicalH, 1);
+  if (surface) resources_ = std::make_unique<RenderResources>(surface);
+}
+
 void RenderSystem::Render() {
-  if (!target_ || !resources_) return;
+  if (!resources_) return;
   // Sprites loaded since the last frame get their textures before drawing starts.
   if (size_t n = SpriteLibrary::LoadedCount(); n != prewarmedCount_) {
     resources_->Prewarm(SpriteLibrary::Loaded());
@@ -90,8 +99,14 @@ void RenderSystem::DrawFrame(RenderResources& res, int logicalW, int logicalH) {
 
   Camera* cam = MainCamera();
   Color bg = cam ? ClampColor(cam->backgroundColor) : kNoCameraBackground;
-  SDL_SetRenderDrawColor(r, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
-  SDL_RenderClear(r);
+  if (res.direct()) {
+    res.rasterizer().Clear(0, 0, 0, 255);  // the letterbox bars
+    painter.SetTransform({});
+    painter.FillRect({0, 0}, {static_cast<float>(logicalW), static_cast<float>(logicalH)}, {bg.r, bg.g, bg.b, 1});
+  } else {
+    SDL_SetRenderDrawColor(r, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
+    SDL_RenderClear(r);
+  }
 
   const Affine2 view = cam ? cam->ViewMatrix(logicalW, logicalH)
                            : Painter::WorldToScreen({0, 0}, 0, kNoCameraHalfHeight, logicalW, logicalH);
@@ -154,6 +169,7 @@ void RenderSystem::DrawFrame(RenderResources& res, int logicalW, int logicalH) {
   }
   stats_.triangles = painter.triangles;
   stats_.calls = painter.calls;
+  if (res.direct()) res.rasterizer().Flush();
   res.EndFrame();
 }
 
@@ -186,6 +202,14 @@ void RenderSystem::DrawMaskedRun(Painter& painter, const std::vector<Renderer*>&
     }
   }
   if (box.w <= 0 || box.h <= 0) return;
+  if (res.direct()) {
+    const Affine2& px = painter.pixelTransform();
+    Vec2 a = px.Apply({static_cast<float>(box.x), static_cast<float>(box.y)});
+    Vec2 b = px.Apply({static_cast<float>(box.x + box.w), static_cast<float>(box.y + box.h)});
+    DrawMaskedRunDirect(painter, run, inside, static_cast<int>(std::floor(a.x)), static_cast<int>(std::floor(a.y)),
+                        static_cast<int>(std::ceil(b.x)), static_cast<int>(std::ceil(b.y)));
+    return;
+  }
 
   SDL_Texture* content = res.Scratch(0, w, h);
   SDL_Texture* cover = res.Scratch(1, w, h);
@@ -233,6 +257,49 @@ void RenderSystem::DrawMaskedRun(Painter& painter, const std::vector<Renderer*>&
   SDL_UpdateTexture(out, &src, contentPx.data(), box.w * 4);
   SDL_RenderCopy(r, out, &src, &box);
   painter.SetTransform(view);
+}
+
+void RenderSystem::DrawMaskedRunDirect(Painter& painter, const std::vector<Renderer*>& run, bool inside, int x0,
+                                       int y0, int x1, int y1) {
+  RenderResources& res = painter.resources();
+  SurfaceRasterizer& ras = res.rasterizer();
+  const PixelTarget screen = ras.target();
+  x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, screen.w), y1 = std::min(y1, screen.h);
+  if (x0 >= x1 || y0 >= y1) return;
+  PixelImage& content = res.ScratchImage(0);
+  PixelImage& cover = res.ScratchImage(1);
+  for (PixelImage* img : {&content, &cover})
+    for (int y = y0; y < y1; ++y) std::fill_n(img->pixels.begin() + static_cast<long>(y) * img->w + x0, x1 - x0, 0u);
+  const Affine2 view = painter.transform();
+  ras.SetTarget(PixelTarget::Of(content));
+  for (Renderer* rd : run) {
+    painter.SetTransform(view);
+    rd->Draw(painter);
+  }
+  ras.SetTarget(PixelTarget::Of(cover));
+  painter.SetTransform(view);
+  for (SpriteMask* m : masks_)
+    if (m->IsActiveAndEnabled() && m->sprite) painter.DrawSprite(*m->sprite, m->ModelMatrix(), Color::White());
+  ras.SetTarget(screen);
+  painter.SetTransform(view);
+  // Both offscreen images hold premultiplied colour: scale the content by the coverage and lay it over.
+  for (int y = y0; y < y1; ++y) {
+    const uint32_t* c = content.pixels.data() + static_cast<size_t>(y) * content.w;
+    const uint32_t* m = cover.pixels.data() + static_cast<size_t>(y) * cover.w;
+    uint8_t* d = screen.pixels + static_cast<long>(y) * screen.pitch;
+    for (int x = x0; x < x1; ++x) {
+      uint32_t px = c[x];
+      if (!px) continue;
+      uint32_t k = m[x] >> 24;
+      if (!inside) k = 255 - k;
+      if (!k) continue;
+      uint32_t s[4] = {px & 0xFF, (px >> 8) & 0xFF, (px >> 16) & 0xFF, px >> 24};
+      for (uint32_t& ch : s) ch = (ch * k + 127) / 255;
+      uint8_t* p = d + x * 4;
+      uint32_t keep = 255 - s[3];
+      for (int ch = 0; ch < 4; ++ch) p[ch] = static_cast<uint8_t>(std::min<uint32_t>(255, s[ch] + (p[ch] * keep + 127) / 255));
+    }
+  }
 }
 
 }  // namespace tc

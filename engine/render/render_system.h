@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace tc {
 
@@ -26,7 +27,11 @@ class RenderSystem : public WorldSystem {
   /// window's letterboxing maps it to the screen). Null stops drawing. Call SetTarget(nullptr, ...)
   /// before destroying the SDL renderer: its textures are freed here.
   void SetTarget(SDL_Renderer* renderer, int logicalW, int logicalH);
+  /// Draws straight into `surface` (RGBA32) instead, scaled and letterboxed from the logical
+  /// size: the fast way to draw without a GPU (a window's surface, an offscreen picture).
+  void SetTarget(SDL_Surface* surface, int logicalW, int logicalH);
   SDL_Renderer* target() const { return target_; }
+  bool HasTarget() const { return resources_ != nullptr; }
   int logicalWidth() const { return logicalW_; }
   int logicalHeight() const { return logicalH_; }
 
@@ -62,6 +67,8 @@ class RenderSystem : public WorldSystem {
     uint64_t seq;
   };
   void DrawMaskedRun(Painter& painter, const std::vector<Renderer*>& run, bool inside);
+  void DrawMaskedRunDirect(Painter& painter, const std::vector<Renderer*>& run, bool inside, int x0, int y0, int x1,
+                           int y1);
 
   World& world_;
   SDL_Renderer* target_ = nullptr;

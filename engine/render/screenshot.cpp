@@ -95,7 +95,7 @@ bool WriteStoredPng(SDL_Surface* s, const std::string& path) {
 
 }  // namespace
 
-SDL_Surface* RenderToSurface(World& world, int width, int height, int supersample) {
+SDL_Surface* RenderToSurface(World& world, int width, int height, int supersample, RasterPath path) {
   supersample = std::clamp(supersample, 1, 4);
   if (width <= 0 || height <= 0) {
     Log::Error("screenshot size {}x{} is not a picture", width, height);
@@ -107,21 +107,26 @@ SDL_Surface* RenderToSurface(World& world, int width, int height, int supersampl
     Log::Error("cannot make a {}x{} surface: {}", width, height, SDL_GetError());
     return nullptr;
   }
-  SDL_Renderer* r = SDL_CreateSoftwareRenderer(big);
-  if (!r) {
-    Log::Error("cannot make a software renderer: {}", SDL_GetError());
-    SDL_FreeSurface(big);
-    return nullptr;
-  }
   const ProjectSettings& ps = ProjectSettings::Current();
   const int lw = ps.logicalWidth > 0 ? ps.logicalWidth : width, lh = ps.logicalHeight > 0 ? ps.logicalHeight : height;
-  SDL_RenderSetLogicalSize(r, lw, lh);
-  {
-    RenderResources res(r);
+  if (path == RasterPath::Direct) {
+    RenderResources res(big);
     world.System<RenderSystem>().DrawFrame(res, lw, lh);
-    SDL_RenderFlush(r);
+  } else {
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(big);
+    if (!r) {
+      Log::Error("cannot make a software renderer: {}", SDL_GetError());
+      SDL_FreeSurface(big);
+      return nullptr;
+    }
+    SDL_RenderSetLogicalSize(r, lw, lh);
+    {
+      RenderResources res(r);
+      world.System<RenderSystem>().DrawFrame(res, lw, lh);
+      SDL_RenderFlush(r);
+    }
+    SDL_DestroyRenderer(r);
   }
-  SDL_DestroyRenderer(r);
   if (supersample == 1) return big;
   SDL_Surface* out = DownsamplePremultiplied(big, supersample);
   SDL_FreeSurface(big);

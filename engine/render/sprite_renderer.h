@@ -40,6 +40,7 @@ class SpriteRenderer : public Renderer {
 
   /// Sprite units to world units, with the flips.
   Affine2 ModelMatrix() const;
+  /// Draws the sprite tinted by `color`; nothing without a sprite or when fully transparent.
   void Draw(Painter& painter) override;
   bool WorldBounds(Vec2& min, Vec2& max) const override;
 };

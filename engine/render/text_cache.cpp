@@ -119,16 +119,23 @@ TextCache::Line TextCache::Get(std::string_view text, int sizePx, bool bold, int
     return it->second.line;
   }
   Line line;
+  std::unique_ptr<PixelImage> image;
 #if TC_HAVE_SDL_TTF
   if (TTF_Font* f = FontFor(sizePx, bold, outlinePx); f && !text.empty()) {
     SDL_Surface* s = TTF_RenderUTF8_Blended(f, std::get<0>(key).c_str(), SDL_Color{255, 255, 255, 255});
     if (s) {
-      line.texture = SDL_CreateTextureFromSurface(renderer_, s);
       line.w = s->w;
       line.h = s->h;
-      if (line.texture) {
-        SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(line.texture, SDL_ScaleModeLinear);
+      if (renderer_) {
+        line.texture = SDL_CreateTextureFromSurface(renderer_, s);
+        if (line.texture) {
+          SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
+          SDL_SetTextureScaleMode(line.texture, SDL_ScaleModeLinear);
+        }
+      } else if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0)) {
+        image = std::make_unique<PixelImage>(PixelImage::FromSurface(rgba));
+        line.image = image.get();
+        SDL_FreeSurface(rgba);
       }
       SDL_FreeSurface(s);
     }
@@ -138,7 +145,10 @@ TextCache::Line TextCache::Get(std::string_view text, int sizePx, bool bold, int
   (void)outlinePx;
 #endif
   if (lines_.size() >= kMaxLines) EndFrame();
-  lines_[std::move(key)] = {line, frame_};
+  Entry& e = lines_[std::move(key)];
+  e.line = line;
+  e.image = std::move(image);
+  e.lastUsed = frame_;
   return line;
 }
 

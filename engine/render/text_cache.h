@@ -1,11 +1,13 @@
 #pragma once
 // Text through SDL2_ttf: fonts by size, and textures of drawn lines cached per renderer.
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
 
 #include "engine/core/math.h"
+#include "engine/render/surface_rasterizer.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -16,6 +18,7 @@ namespace tc {
 /// a while are freed.
 class TextCache {
  public:
+  /// Lines become textures of `renderer`, or with none premultiplied images for direct drawing.
   explicit TextCache(SDL_Renderer* renderer);
   ~TextCache();
   TextCache(const TextCache&) = delete;
@@ -23,6 +26,7 @@ class TextCache {
 
   struct Line {
     SDL_Texture* texture = nullptr;
+    const PixelImage* image = nullptr;
     int w = 0, h = 0;  // pixels of the texture
   };
   /// One line at `sizePx`; with `outlinePx` above 0, the glyphs' outline ring of that width.
@@ -39,6 +43,7 @@ class TextCache {
  private:
   struct Entry {
     Line line;
+    std::unique_ptr<PixelImage> image;
     long lastUsed = 0;
   };
   using Key = std::tuple<std::string, int, bool, int>;

@@ -16,6 +16,7 @@ class Canvas : public Renderer {
   }
 
   RenderSpace Space() const override { return RenderSpace::Screen; }
+  /// Draws the widget tree in canvas pixels.
   void Draw(Painter& painter) override;
   /// Joins the RenderSystem and the UiSystem.
   void Created() override;

@@ -58,7 +58,9 @@ class Joystick : public Selectable {
   void DragTo(Vec2 offset);
   void Release();
 
+  /// Checks the bound calls once the scene exists and logs any that cannot be made.
   void Created() override;
+  /// Raises OnMove and makes the onMove calls while dragged beyond the dead zone.
   void Frame() override;
   void PointerPress(const UiPointer& p) override;
   void PointerDrag(const UiPointer& p) override;

@@ -2,6 +2,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -10,6 +15,7 @@
 #include "engine/render/screenshot.h"
 #include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/surface_rasterizer.h"
 #include "render_test_support.h"
 
 namespace tc {
@@ -18,7 +24,8 @@ namespace {
 using test::PixelAt;
 
 // 64 x 64 logical pixels over 10 x 10 world units: 6.4 pixels per unit, origin at (32, 32).
-class RenderPixels : public ::testing::Test {
+// Every case runs on both drawing paths: straight into the surface, and through SDL's renderer.
+class RenderPixels : public ::testing::TestWithParam<RasterPath> {
  protected:
   RenderPixels() : size_(64, 64) {}
   void SetUp() override {
@@ -37,7 +44,7 @@ class RenderPixels : public ::testing::Test {
   }
   SDL_Surface* Frame() {
     if (surface_) SDL_FreeSurface(surface_);
-    surface_ = RenderToSurface(world_, 64, 64, 1);
+    surface_ = RenderToSurface(world_, 64, 64, 1, GetParam());
     return surface_;
   }
   ~RenderPixels() override {
@@ -52,7 +59,7 @@ class RenderPixels : public ::testing::Test {
   SDL_Surface* surface_ = nullptr;
 };
 
-TEST_F(RenderPixels, MaskConfinesADrawToItsShape) {
+TEST_P(RenderPixels, MaskConfinesADrawToItsShape) {
   // A red square nine units wide, confined to a disc of radius 2 at the centre.
   SpriteRenderer* flash = AddSprite("Flash", square_, {1, 0, 0, 1}, {}, 9);
   flash->maskInteraction = MaskInteraction::VisibleInsideMask;
@@ -89,7 +96,7 @@ TEST_F(RenderPixels, MaskConfinesADrawToItsShape) {
   EXPECT_GT(PixelAt(Frame(), 32, 32).r, 200);
 }
 
-TEST_F(RenderPixels, MaskLeavesUnmaskedRenderersAlone) {
+TEST_P(RenderPixels, MaskLeavesUnmaskedRenderersAlone) {
   AddSprite("Back", square_, {0, 0, 1, 1}, {}, 9);
   SpriteRenderer* flash = AddSprite("Flash", square_, {1, 0, 0, 1}, {}, 9);
   flash->orderInLayer = 1;
@@ -103,7 +110,7 @@ TEST_F(RenderPixels, MaskLeavesUnmaskedRenderersAlone) {
   EXPECT_EQ(world_.System<RenderSystem>().lastStats().masked, 1);
 }
 
-TEST_F(RenderPixels, SortingLayerThenOrderThenCreation) {
+TEST_P(RenderPixels, SortingLayerThenOrderThenCreation) {
   SpriteRenderer* red = AddSprite("Red", square_, {1, 0, 0, 1}, {}, 4);
   SpriteRenderer* blue = AddSprite("Blue", square_, {0, 0, 1, 1}, {}, 4);
   EXPECT_GT(PixelAt(Frame(), 32, 32).b, 200) << "same order: the later one is on top";
@@ -117,7 +124,7 @@ TEST_F(RenderPixels, SortingLayerThenOrderThenCreation) {
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "unknown sorting layer 'NoSuchLayer'"));
 }
 
-TEST_F(RenderPixels, FlipsAndNegativeScaleMirrorAboutThePivot) {
+TEST_P(RenderPixels, FlipsAndNegativeScaleMirrorAboutThePivot) {
   // A 2 x 1 bar whose pivot is its left end: it reaches right of the object.
   ArtShape bar;
   bar.type = ShapeType::Rect;
@@ -144,7 +151,7 @@ TEST_F(RenderPixels, FlipsAndNegativeScaleMirrorAboutThePivot) {
   EXPECT_TRUE(lit(left));
 }
 
-TEST_F(RenderPixels, OpacityAndColourAreLimitedToOne) {
+TEST_P(RenderPixels, OpacityAndColourAreLimitedToOne) {
   SpriteRenderer* r = AddSprite("Square", square_, {1, 1, 1, 0.5f}, {}, 4);
   int half = PixelAt(Frame(), 32, 32).r;
   EXPECT_NEAR(half, 128, 3) << "half opacity over black";
@@ -157,7 +164,7 @@ TEST_F(RenderPixels, OpacityAndColourAreLimitedToOne) {
   EXPECT_FLOAT_EQ(r->color.a, 1);
 }
 
-TEST_F(RenderPixels, CameraMapsWorldToScreenAndCullsWhatIsOutside) {
+TEST_P(RenderPixels, CameraMapsWorldToScreenAndCullsWhatIsOutside) {
   EXPECT_EQ(camera_->WorldToScreen({0, 0}, 64, 64), (Vec2{32, 32}));
   EXPECT_EQ(camera_->WorldToScreen({0, 5}, 64, 64), (Vec2{32, 0})) << "y goes up in the world, down on screen";
   camera_->object().SetPosition({10, 0, 0});
@@ -176,7 +183,7 @@ TEST_F(RenderPixels, CameraMapsWorldToScreenAndCullsWhatIsOutside) {
   EXPECT_GT(PixelAt(Frame(), 1, 1).b, 250);
 }
 
-TEST_F(RenderPixels, HeadlessWorldDrawsNothingButKeepsItsRenderers) {
+TEST_P(RenderPixels, HeadlessWorldDrawsNothingButKeepsItsRenderers) {
   AddSprite("Square", square_, Color::White());
   auto& rs = world_.System<RenderSystem>();
   world_.RunFrame(1.0f / 60);
@@ -184,6 +191,71 @@ TEST_F(RenderPixels, HeadlessWorldDrawsNothingButKeepsItsRenderers) {
   EXPECT_EQ(rs.RendererCount(), 1u);
   EXPECT_EQ(rs.lastStats().drawn, 0);
   EXPECT_EQ(Camera::Main(world_), camera_);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, RenderPixels, ::testing::Values(RasterPath::Direct, RasterPath::SdlRenderer),
+                         [](const ::testing::TestParamInfo<RasterPath>& p) {
+                           return p.param == RasterPath::Direct ? "Direct" : "SdlRenderer";
+                         });
+
+TEST(RenderPaths, DirectAndSdlFramesAgree) {
+  // The same scene through both paths: the pictures match to within rounding.
+  test::LogicalSize size(64, 64);
+  World world;
+  test::AddCamera(world, 5)->backgroundColor = {0.2f, 0.3f, 0.4f, 1};
+  Sprite* disc = test::MakeShapeSprite("agree_disc", ShapeType::Circle, {1, 0.5f, 0, 1}, {4, 4});
+  SceneObject* o = world.CreateObject("Disc");
+  o->SetLocalRotation(30);
+  auto* r = o->AddComponent<SpriteRenderer>();
+  r->SetSprite(disc);
+  r->color = {1, 1, 1, 0.7f};
+  SDL_Surface* a = RenderToSurface(world, 64, 64, 1, RasterPath::Direct);
+  SDL_Surface* b = RenderToSurface(world, 64, 64, 1, RasterPath::SdlRenderer);
+  ASSERT_TRUE(a && b);
+  int worst = 0, differing = 0;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      auto pa = PixelAt(a, x, y), pb = PixelAt(b, x, y);
+      int d = std::max({std::abs(pa.r - pb.r), std::abs(pa.g - pb.g), std::abs(pa.b - pb.b)});
+      worst = std::max(worst, d);
+      differing += d > 8;
+    }
+  // Interiors agree closely; only edge pixels may differ, where the paths sample differently.
+  EXPECT_LT(differing, 64) << "worst difference " << worst;
+  EXPECT_NEAR(PixelAt(a, 32, 32).r, PixelAt(b, 32, 32).r, 3);
+  SDL_FreeSurface(a);
+  SDL_FreeSurface(b);
+}
+
+TEST(RenderPaths, WorkerCountDoesNotChangeThePicture) {
+  // Overlapping translucent, rotated and additive draws: each pixel must see them in order
+  // however the rows are shared out.
+  test::LogicalSize size(97, 61);
+  World world;
+  test::AddCamera(world, 3);
+  Sprite* disc = test::MakeShapeSprite("workers_disc", ShapeType::Circle, {0.2f, 0.8f, 1, 1}, {2, 2});
+  for (int i = 0; i < 40; ++i) {
+    SceneObject* o = world.CreateObject("D" + std::to_string(i));
+    o->SetLocalPosition({-3 + 0.15f * static_cast<float>(i), 1.5f - 0.07f * static_cast<float>(i), 0});
+    o->SetLocalRotation(9.0f * static_cast<float>(i));
+    auto* r = o->AddComponent<SpriteRenderer>();
+    r->SetSprite(disc);
+    r->color = {1, 0.5f + 0.01f * static_cast<float>(i), 1, 0.35f};
+  }
+  const int before = SurfaceRasterizer::WorkerCount();
+  SurfaceRasterizer::SetWorkerCount(1);
+  SDL_Surface* one = RenderToSurface(world, 97, 61, 1, RasterPath::Direct);
+  SurfaceRasterizer::SetWorkerCount(4);
+  SDL_Surface* four = RenderToSurface(world, 97, 61, 1, RasterPath::Direct);
+  SurfaceRasterizer::SetWorkerCount(before);
+  ASSERT_TRUE(one && four);
+  bool same = true;
+  for (int y = 0; y < 61 && same; ++y)
+    same = std::memcmp(static_cast<Uint8*>(one->pixels) + static_cast<long>(y) * one->pitch,
+                       static_cast<Uint8*>(four->pixels) + static_cast<long>(y) * four->pitch, 97 * 4) == 0;
+  EXPECT_TRUE(same);
+  SDL_FreeSurface(one);
+  SDL_FreeSurface(four);
 }
 
 }  // namespace
