@@ -3,6 +3,8 @@
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/serialize.h"
+#include "engine/core/world.h"
 
 namespace tc {
 namespace {
@@ -68,13 +70,33 @@ bool MakeArg(const BoundCall& call, const MethodInfo& m, const MethodArg* suppli
 
 }  // namespace
 
+namespace {
+
+bool TargetAwaitsScene(const BoundCall& call, SceneObject& from) {
+  const std::string& path = call.target;
+  if (!LoadContext::sceneRootsOptional || path.size() < 2 || path.front() != '/') return false;
+  const size_t slash = path.find('/', 1);
+  const std::string first = path.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
+  for (SceneObject* root : from.world().roots())
+    if (root->name == first) return false;
+  return true;
+}
+
+}  // namespace
+
 bool CheckBoundCall(const BoundCall& call, SceneObject& from, std::string* error, ArgKind supplied) {
   Resolved r;
   std::string why;
   MethodArg probe;
   probe.kind = supplied;
   MethodArg arg;
-  bool ok = Resolve(call, from, r, why) && MakeArg(call, *r.method, supplied == ArgKind::None ? nullptr : &probe, arg, why);
+  if (!Resolve(call, from, r, why)) {
+    // A template checked alone may call into the scene it will be placed in.
+    if (TargetAwaitsScene(call, from)) return true;
+    if (error) *error = why;
+    return false;
+  }
+  bool ok = MakeArg(call, *r.method, supplied == ArgKind::None ? nullptr : &probe, arg, why);
   if (!ok && error) *error = why;
   return ok;
 }

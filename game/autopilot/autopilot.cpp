@@ -53,6 +53,14 @@ uint32_t GroundMask() {
   return nullptr;
 });
 
+// A crate or another unit that can be broken: no ground to count on, no wall to jump.
+bool Breakable(const Collider2D* c) {
+  Rigidbody2D* body = c ? c->attachedRigidbody() : nullptr;
+  if (!body) return false;
+  const UnitBase* u = body->object().GetComponent<UnitBase>();
+  return u && !u->isDead && !u->isInvulnerable;
+}
+
 }  // namespace
 
 bool Autopilot::Active() const { return alwaysOn || LaunchOptions::autopilot; }
@@ -72,11 +80,14 @@ void Autopilot::Frame() {
   PlayerControllerProxy* p = proxy.Get();
   SceneObject* h = hero.Get();
   if (!p || !h) return;
-  // A player's thumb stays on the run button, unless it is backing out of a corner.
+  sinceJump_ += Time::frameTime;
+  sinceAttack_ += Time::frameTime;
+  // A player's thumb stays on the run button, unless it is backing out of a corner or waiting
+  // at an edge for its legs to be ready for the next jump.
   if (backOff_ > 0) {
     backOff_ -= Time::frameTime;
     p->MoveLeft();
-  } else {
+  } else if (!holdBack_) {
     p->MoveRight();
   }
   untilLook_ -= Time::frameTime;
@@ -102,12 +113,23 @@ bool Autopilot::InView(Vec2 point) const {
 float Autopilot::DistanceToHole(Vec2 feet, float range) const {
   const uint32_t mask = GroundMask();
   const float front = feet.x + heroHalfWidth;
-  // A hole: no ground under a point ahead (looking no further than the screen shows).
+  // A hole: no ground under a stretch ahead too wide to walk over (the seams between blocks are
+  // narrower than the feet), looking no further than the screen shows.
   constexpr float kProbeStep = 0.35f;  // world units between looks down
-  for (float d = 0.2f; d <= range; d += kProbeStep) {
+  float holeStart = -1;
+  for (float d = 0.2f; d <= range + walkableGap; d += kProbeStep) {
     Vec2 from{front + d, feet.y + 1.5f};
-    if (!InView(from)) break;
-    if (!Physics2D::Raycast(from, {0, -1}, 4.0f, mask)) return d;
+    if (!InView(from)) return holeStart >= 0 ? holeStart : 1e9f;
+    RaycastHit2D hit = Physics2D::Raycast(from, {0, -1}, 4.0f, mask);
+    const bool ground = hit.collider && !Breakable(hit.collider);
+    if (!ground && holeStart < 0) {
+      if (d > range) break;
+      holeStart = d;
+    } else if (ground && holeStart >= 0) {
+      if (d - holeStart >= walkableGap) return holeStart;
+      holeStart = -1;
+    }
+    if (holeStart >= 0 && d - holeStart >= walkableGap) return holeStart;
   }
   return 1e9f;
 }
@@ -118,8 +140,8 @@ bool Autopilot::TerrainCallsForJump(Vec2 feet) const {
   const float front = feet.x + heroHalfWidth;
   // A wall or a step up: ground right in front at knee height.
   Vec2 knee{front - 0.05f, feet.y + stepHeight};
-  if (Physics2D::Raycast(knee, {1, 0}, 0.6f, mask)) return true;
-  return false;
+  RaycastHit2D hit = Physics2D::Raycast(knee, {1, 0}, 0.6f, mask);
+  return hit.collider && !Breakable(hit.collider);
 }
 
 bool Autopilot::Ready(const Ref<Skill>& skill) const {
@@ -158,6 +180,7 @@ void Autopilot::Decide(PlayerControllerProxy& p, SceneObject& h) {
     sinceProgress_ += reactionTime;
   }
   const bool stuck = sinceProgress_ >= stuckTime;
+  constexpr float kGiveUpPunching = 3;  // seconds of punching in place before it tries jumping
   if (stuck && failedJumps_ >= 2) {
     // Jumping did not help: caught by the feet on an edge; step back and come again.
     backOff_ = backOffTime;
@@ -166,36 +189,51 @@ void Autopilot::Decide(PlayerControllerProxy& p, SceneObject& h) {
     progressX_ = feet.x - 1;
     return;
   }
-  if ((grounded && TerrainCallsForJump(feet)) || stuck) {
-    p.Jump();
-    ++jumps;
-    if (stuck) {
-      sinceProgress_ = 0;
-      ++failedJumps_;
-    }
-  }
-
-  // Nearing a hole, a player keeps its hands free for the jump.
-  if (DistanceToHole(feet, gapCaution) <= gapCaution) return;
-
   // Who is on screen: every live unit of another side that can be hurt.
   int near = 0;
   float nearestAhead = 1e9f;
   bool inReach = false;
+  bool blocked = false;  // something breakable right in front, or holding the hero up
   const float front = feet.x + heroHalfWidth;
   for (UnitBase* u : world().FindAll<UnitBase>()) {
     if (u == heroUnit_.Get() || u->isDead || u->isInvulnerable || u->affinity == Affinity::Player) continue;
     Vec2 at = u->object().position().xy();
     if (!InView(at)) continue;
     float dx = at.x - front, dy = at.y - feet.y;
-    if (std::fabs(dy) > 4) continue;
-    if (Vec2::Distance(at, feet) <= smashRadius) ++near;
+    // Below the feet (a crate it stands on) is out of a punch's reach.
+    if (dy < -0.5f || dy > 4) continue;
+    if (u->affinity == Affinity::Enemy && Vec2::Distance(at, feet) <= smashRadius) ++near;
     if (dx >= -heroHalfWidth * 2 && dx <= punchRange) inReach = true;
+    if (dx >= -0.3f && dx <= 1.2f) blocked = true;
+    if (dx >= -0.3f && dx <= punchRange && sinceProgress_ >= stuckTime) blocked = true;  // a wide one
     if (u->affinity == Affinity::Enemy && dx >= 0) nearestAhead = std::fmin(nearestAhead, dx);
   }
 
+  // An edge ahead: jump when the legs are ready, else wait at the edge for them.
+  const float hole = DistanceToHole(feet, gapCaution);
+  // The legs are ready once the last jump is over and no swing of its own holds the hero.
+  const bool jumpReady = sinceJump_ >= jumpRecovery && sinceAttack_ >= swingTime;
+  holdBack_ = grounded && hole <= gapLookAhead && !jumpReady;
+  const auto jump = [&] {
+    p.Jump();
+    ++jumps;
+    sinceJump_ = 0;
+  };
+  if (grounded && jumpReady && TerrainCallsForJump(feet)) {
+    jump();
+  } else if (stuck && (!inReach || sinceProgress_ >= kGiveUpPunching)) {
+    // Nothing to punch, or punching does not clear the way: jump out of it.
+    jump();
+    sinceProgress_ = 0;
+    ++failedJumps_;
+  }
+
+  // Nearing a hole, a player keeps its hands free for the jump unless something bars the way.
+  if (hole <= gapCaution && !blocked) return;
+
   if (near >= smashCrowd && grounded && Ready(p.smashSkill)) {
     p.Attack5();
+    sinceAttack_ = 0;
     ++smashes;
     return;
   }
@@ -210,6 +248,7 @@ void Autopilot::Decide(PlayerControllerProxy& p, SceneObject& h) {
     Vec2 v = shot ? shot->velocity() : Vec2{};
     if (Vec2::Dot(v, rel) < 0 && Ready(p.blockSkill)) {
       p.Attack3();
+    sinceAttack_ = 0;
       ++blocks;
       return;
     }
@@ -217,6 +256,7 @@ void Autopilot::Decide(PlayerControllerProxy& p, SceneObject& h) {
 
   if (inReach) {
     p.Attack1();
+    sinceAttack_ = 0;
     ++punches;
     return;
   }
@@ -224,6 +264,7 @@ void Autopilot::Decide(PlayerControllerProxy& p, SceneObject& h) {
   float energy = energy_ && energy_->maxAmount > 0 ? energy_->amount / energy_->maxAmount : 0;
   if (nearestAhead <= roarRange && energy >= roarEnergy && Ready(p.attackSkill)) {
     p.Attack4();
+    sinceAttack_ = 0;
     ++roars;
   }
 }

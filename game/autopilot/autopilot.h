@@ -27,7 +27,8 @@ class Autopilot : public Component {
   Ref<SceneObject> hero;             // empty: the object named "Player"
   bool alwaysOn = false;             // drive without the command line's flag
   float heroHalfWidth = 0.9f;        // world units from the hero's middle to its front
-  float gapLookAhead = 2.2f;         // world units past the front where missing ground means jump
+  float gapLookAhead = 1.2f;         // world units past the front where missing ground means jump
+  float walkableGap = 1.5f;          // world units: holes narrower than this are walked over
   float gapCaution = 5.0f;           // world units: with a hole this close it starts no attack
   float stepHeight = 0.35f;          // world units: a wall at least this high ahead means jump
   float punchRange = 2.6f;           // world units from the front
@@ -39,6 +40,8 @@ class Autopilot : public Component {
   float reactionTime = 0.08f;        // seconds between looks at the screen, as a person's reaction
   float stuckTime = 0.6f;            // seconds without forward progress before it tries a jump anyway
   float backOffTime = 0.35f;         // seconds it walks back when jumping did not free it
+  float jumpRecovery = 0.65f;        // seconds after pressing jump before it counts on jumping again
+  float swingTime = 0.6f;            // seconds after starting an attack before the hero can jump again
 
   // What it did, for the run's summary.
   int jumps = 0;
@@ -54,6 +57,7 @@ class Autopilot : public Component {
     d.Field("alwaysOn", &Autopilot::alwaysOn);
     d.Field("heroHalfWidth", &Autopilot::heroHalfWidth);
     d.Field("gapLookAhead", &Autopilot::gapLookAhead);
+    d.Field("walkableGap", &Autopilot::walkableGap);
     d.Field("gapCaution", &Autopilot::gapCaution);
     d.Field("stepHeight", &Autopilot::stepHeight);
     d.Field("punchRange", &Autopilot::punchRange);
@@ -65,6 +69,8 @@ class Autopilot : public Component {
     d.Field("reactionTime", &Autopilot::reactionTime);
     d.Field("stuckTime", &Autopilot::stuckTime);
     d.Field("backOffTime", &Autopilot::backOffTime);
+    d.Field("jumpRecovery", &Autopilot::jumpRecovery);
+    d.Field("swingTime", &Autopilot::swingTime);
     d.Field("jumps", &Autopilot::jumps);
     d.Field("punches", &Autopilot::punches);
     d.Field("roars", &Autopilot::roars);
@@ -79,7 +85,8 @@ class Autopilot : public Component {
   /// Holds right every frame; looks and decides every `reactionTime` seconds.
   void Frame() override;
 
-  /// Whether the ground in view ahead of the hero's front has a hole or a wall to jump.
+  /// Whether the ground in view ahead of the hero's front has a hole or a wall to jump. A
+  /// breakable unit in the way (a crate) is no wall: it gets punched.
   bool TerrainCallsForJump(Vec2 feet) const;
   /// World units from the hero's front to the first hole in view within `range`, or a huge number.
   float DistanceToHole(Vec2 feet, float range) const;
@@ -98,6 +105,9 @@ class Autopilot : public Component {
   float sinceProgress_ = 0;   // seconds since it last got further
   int failedJumps_ = 0;       // jumps tried while stuck, since the last progress
   float backOff_ = 0;         // seconds of walking back still to do
+  float sinceJump_ = 1e9f;    // seconds since it last pressed jump
+  float sinceAttack_ = 1e9f;  // seconds since it last started an attack
+  bool holdBack_ = false;     // a hole ahead and no jump yet: let go of the run button
   Vec2 viewMin_, viewMax_;
   bool haveView_ = false;
   std::vector<Collider2D*> found_;

@@ -3,10 +3,26 @@
 #include "engine/core/world.h"
 #include "game/modes/game_master.h"
 #include "game/modes/game_over_servant.h"
+#include "game/units/damage_ledger.h"
 #include "game/save/data_save_sentinel.h"
 
 namespace tc {
 namespace {
+
+// What ended the run: "success" for a stage won, else what the hero's damage ledger saw: the
+// source of the killing hit, or "fell" when the hero left the world without dying (the garbage
+// remover under the view takes whatever drops into a pit). Null while the run goes on.
+Json EndCause(World& world, const GameMaster& master, const GameOverServant* servant) {
+  if (!master.gameIsOver) return nullptr;
+  if (servant && servant->isSuccessful) return "success";
+  for (DamageLedger* ledger : world.FindAll<DamageLedger>()) {
+    UnitBase* target = ledger->target.Get();
+    const bool hero = target ? target == master.playerCharacter.Get() : !master.playerCharacter;
+    if (!hero || ledger->endedBy.empty()) continue;
+    return ledger->endedBy == "removed" ? Json("fell") : Json(ledger->endedBy);
+  }
+  return "unknown";
+}
 
 Json RunSection(World& world) {
   GameMaster* master = world.FindFirst<GameMaster>();
@@ -29,6 +45,7 @@ Json RunSection(World& world) {
       {"credits", master->credits},
       {"gameOver", master->gameIsOver},
       {"success", servant ? servant->isSuccessful : false},
+      {"endCause", EndCause(world, *master, servant)},
       {"savedCredits", servant && servant->resultsShown ? static_cast<int>(servant->moneyGained) : 0},
       {"best", best},
       {"newBest", servant ? servant->newBest : false},

@@ -86,6 +86,19 @@ TEST_F(ButtonTest, BadCallsAreLoggedAndTheGoodOnesStillRun) {
   }
 }
 
+TEST_F(ButtonTest, ATemplateCheckedAloneMayCallIntoItsFutureSceneButNotAMissingMethod) {
+  // The content check builds each template in an empty world: calls into scene roots that are not
+  // there cannot be judged, while a bad call on an object that is there still can.
+  LoadContext::sceneRootsOptional = true;
+  LogCapture log;
+  Log::ForgetOnceKeys();
+  MakeButton(R"({"onClick": [{"target": "/GameMaster", "method": "Pause"},
+                             {"target": "/Target", "method": "Nope"}]})");
+  LoadContext::sceneRootsOptional = false;
+  EXPECT_FALSE(log.Contains(LogLevel::Error, "onClick[0] cannot be made")) << log.Text();
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "onClick[1] cannot be made")) << log.Text();
+}
+
 TEST_F(ButtonTest, TargetPathsAreRelativeToTheButton) {
   world.BeginBatch();
   SceneObject* panel = Widget("Panel", {}, {400, 400});

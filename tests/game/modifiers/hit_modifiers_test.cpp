@@ -6,7 +6,7 @@
 #include "game/modifiers/add_resource_on_deal_damage.h"
 #include "game/modifiers/add_resource_on_take_damage.h"
 #include "game/modifiers/auto_expand.h"
-#include "game/modifiers/damage_ledger.h"
+#include "game/units/damage_ledger.h"
 #include "game/modifiers/damage_on_hit.h"
 #include "game/modifiers/heal_on_take_damage.h"
 #include "game/modifiers/pull_resistor.h"

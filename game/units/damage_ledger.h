@@ -17,6 +17,9 @@ class DamageLedger : public Component {
   std::map<std::string, float> bySource;  // hit points lost per source name
   std::map<std::string, int> hitsBySource;
   std::string lastSource;  // the source of the latest accepted hit
+  // How the unit ended: the source of the killing hit, "removed" when it was taken away without
+  // dying (a pit's garbage remover), empty while it lives.
+  std::string endedBy;
 
   template <class D>
   static void Describe(D& d) {
@@ -24,6 +27,7 @@ class DamageLedger : public Component {
     d.Field("bySource", &DamageLedger::bySource);
     d.Field("hitsBySource", &DamageLedger::hitsBySource);
     d.Field("lastSource", &DamageLedger::lastSource);
+    d.Field("endedBy", &DamageLedger::endedBy);
   }
 
   /// Takes its own unit when none is set and listens to its hits.

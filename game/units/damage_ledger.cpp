@@ -1,4 +1,4 @@
-#include "game/modifiers/damage_ledger.h"
+#include "game/units/damage_ledger.h"
 
 #include "engine/core/scene_object.h"
 #include "game/units/damage.h"
@@ -18,6 +18,12 @@ void DamageLedger::FirstFrame() {
     ++hitsBySource[lastSource];
   });
   unit->OnTakeDamageValue.Add(this, [this](float taken) { bySource[lastSource] += taken; });
+  unit->OnDeath.Add(this, [this] {
+    if (endedBy.empty()) endedBy = lastSource.empty() ? "none" : lastSource;
+  });
+  unit->OnRemove.Add(this, [this] {
+    if (endedBy.empty()) endedBy = "removed";
+  });
 }
 
 }  // namespace tc
