@@ -19,8 +19,9 @@ const char* UsageText() {
   return "usage:\n"
          "  thunderclaw                                  play in a window from \"Entrance\"\n"
          "  thunderclaw --headless --scene NAME [--seed N] [--seconds S | --frames N]\n"
-         "              [--autopilot] [--area NAME] [--input FILE] [--probe PATH]... [--save FILE]\n"
+         "              [--autopilot [--play-again]] [--area NAME] [--input FILE] [--probe PATH]... [--save FILE]\n"
          "                                               run without window or sound; prints a JSON summary\n"
+         "                                               (--play-again: the autopilot restarts after each game over)\n"
          "  thunderclaw --screenshot FILE.png --scene NAME [--seconds S] [same options as --headless]\n"
          "  thunderclaw --check-content                  load all content and list every problem\n"
          "  thunderclaw --scenario FILE.json             run a headless scenario and check its expectations\n"
@@ -42,6 +43,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
     if (a == "--headless") o.headless = true;
     else if (a == "--check-content") o.checkContent = true;
     else if (a == "--autopilot") o.autopilot = true;
+    else if (a == "--play-again") o.playAgain = true;
     else if (a == "--verbose") o.verbose = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--scene") { if (!value(v)) return false; o.scene = v; }

@@ -11,6 +11,7 @@ struct Options {
   bool headless = false;
   bool checkContent = false;
   bool autopilot = false;
+  bool playAgain = false;
   bool help = false;
   bool verbose = false;
   std::string scene;

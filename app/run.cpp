@@ -1,5 +1,6 @@
 #include "app/run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -164,6 +165,7 @@ void PrepareWorld(World& world, const Options& o) {
   world.SetSceneLoader(LoadScene);
   world.System<Input>().SetCommands(Input::DefaultCommands());
   LaunchOptions::autopilot = o.autopilot;
+  LaunchOptions::playAgain = o.playAgain;
   LaunchOptions::area = o.area;
 }
 
@@ -198,9 +200,11 @@ bool RunHeadless(const Options& o, Json& summary, std::string& error, const std:
       ok = false;
     } else {
       long frames = o.frames >= 0 ? o.frames : static_cast<long>(o.seconds * 60.0 + 0.5);
+      size_t peakObjects = 0;
       for (long f = 0; f < frames; ++f) {
         script.Apply(world, static_cast<double>(f) * Time::kHeadlessFrameTime, f);
         world.RunFrame(Time::kHeadlessFrameTime);
+        peakObjects = std::max(peakObjects, world.ObjectCount());
       }
       summary["scene"] = world.sceneName();
       summary["seed"] = o.seed;
@@ -208,6 +212,7 @@ bool RunHeadless(const Options& o, Json& summary, std::string& error, const std:
       summary["seconds"] = static_cast<double>(frames) / 60.0;
       summary["gameTime"] = Time::time;
       summary["objects"] = world.ObjectCount();
+      summary["peakObjects"] = peakObjects;
       Json probes = Json::object();
       for (const std::string& p : o.probes) {
         Json v;

@@ -107,6 +107,7 @@ bool RunScenario(const std::string& file, std::string& report) {
   o.seconds = spec->value("seconds", 10.0);
   o.frames = spec->value("frames", -1L);
   o.autopilot = spec->value("autopilot", false);
+  o.playAgain = spec->value("playAgain", false);
   o.area = spec->value("area", "");
   if (spec->contains("probes")) o.probes = (*spec)["probes"].get<std::vector<std::string>>();
   if (spec->contains("expect"))

@@ -3,6 +3,7 @@
 namespace tc {
 
 bool LaunchOptions::autopilot = false;
+bool LaunchOptions::playAgain = false;
 std::string LaunchOptions::area;
 
 }  // namespace tc

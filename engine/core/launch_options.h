@@ -8,6 +8,9 @@ namespace tc {
 struct LaunchOptions {
   /// The autopilot drives the runner hero instead of the player.
   static bool autopilot;
+  /// After a game over the autopilot starts the next run from the game-over panel, as a player
+  /// playing on would (soak runs).
+  static bool playAgain;
   /// Area name for scenes that have one ("Swamp", "Mountain", "City"); empty for the default.
   static std::string area;
 };

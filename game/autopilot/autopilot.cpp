@@ -28,6 +28,8 @@ namespace tc {
 
 TC_REGISTER_COMPONENT(Autopilot);
 
+int Autopilot::runsPlayed = 0;
+
 namespace {
 
 SceneObject* FindNamed(SceneObject* o, std::string_view name) {
@@ -48,8 +50,8 @@ uint32_t GroundMask() {
 [[maybe_unused]] const bool kSummary = RunSummary::AddProvider("autopilot", [](World& w) -> Json {
   for (Autopilot* a : w.FindAll<Autopilot>())
     if (a->Active())
-      return {{"jumps", a->jumps}, {"punches", a->punches}, {"roars", a->roars}, {"smashes", a->smashes},
-              {"blocks", a->blocks}};
+      return {{"jumps", a->jumps},   {"punches", a->punches}, {"roars", a->roars},
+              {"smashes", a->smashes}, {"blocks", a->blocks},   {"runsPlayed", Autopilot::runsPlayed}};
   return nullptr;
 });
 
@@ -76,7 +78,9 @@ void Autopilot::FirstFrame() {
 }
 
 void Autopilot::Frame() {
-  if (!Active() || Time::timeScale <= 0) return;
+  if (!Active()) return;
+  PlayAgain();
+  if (Time::timeScale <= 0) return;
   PlayerControllerProxy* p = proxy.Get();
   SceneObject* h = hero.Get();
   if (!p || !h) return;
@@ -94,6 +98,19 @@ void Autopilot::Frame() {
   if (untilLook_ > 0) return;
   untilLook_ = reactionTime;
   Decide(*p, *h);
+}
+
+void Autopilot::PlayAgain() {
+  Button* b = playAgainButton.Get();
+  if (!LaunchOptions::playAgain || !b || !b->object().activeInHierarchy() || !b->IsInteractable()) {
+    resultsSeen_ = 0;
+    return;
+  }
+  resultsSeen_ += Time::realFrameTime;
+  if (resultsSeen_ < playAgainDelay) return;
+  resultsSeen_ = 0;
+  ++runsPlayed;
+  b->Click();
 }
 
 void Autopilot::FindView() {

@@ -16,6 +16,7 @@ class UnitEnergy;
 class UnitBase;
 class Skill;
 class Collider2D;
+class Button;
 
 /// Drives the runner hero when the game was started with --autopilot (or when `alwaysOn`):
 /// runs right, jumps gaps and steps it sees, punches what is in reach, roars at enemies ahead,
@@ -26,6 +27,8 @@ class Autopilot : public Component {
   Ref<PlayerControllerProxy> proxy;  // empty: the one in the scene
   Ref<SceneObject> hero;             // empty: the object named "Player"
   bool alwaysOn = false;             // drive without the command line's flag
+  Ref<Button> playAgainButton;       // the game-over panel's restart, pressed when asked to play on
+  float playAgainDelay = 1.5f;       // real seconds it looks at the results before pressing it
   float heroHalfWidth = 0.9f;        // world units from the hero's middle to its front
   float gapLookAhead = 1.2f;         // world units past the front where missing ground means jump
   float walkableGap = 1.5f;          // world units: holes narrower than this are walked over
@@ -43,6 +46,9 @@ class Autopilot : public Component {
   float jumpRecovery = 0.65f;        // seconds after pressing jump before it counts on jumping again
   float swingTime = 0.6f;            // seconds after starting an attack before the hero can jump again
 
+  // Runs ended while it played, over the whole process (the autopilot is remade with each run).
+  static int runsPlayed;
+
   // What it did, for the run's summary.
   int jumps = 0;
   int punches = 0;
@@ -55,6 +61,8 @@ class Autopilot : public Component {
     d.Field("proxy", &Autopilot::proxy);
     d.Field("hero", &Autopilot::hero);
     d.Field("alwaysOn", &Autopilot::alwaysOn);
+    d.Field("playAgainButton", &Autopilot::playAgainButton);
+    d.Field("playAgainDelay", &Autopilot::playAgainDelay);
     d.Field("heroHalfWidth", &Autopilot::heroHalfWidth);
     d.Field("gapLookAhead", &Autopilot::gapLookAhead);
     d.Field("walkableGap", &Autopilot::walkableGap);
@@ -96,6 +104,8 @@ class Autopilot : public Component {
   bool Ready(const Ref<Skill>& skill) const;
   bool InView(Vec2 point) const;
   void FindView();
+  /// When the launch asked to play on: presses restart once the results have been on screen.
+  void PlayAgain();
 
   Ref<GroundChecker> ground_;
   Ref<UnitEnergy> energy_;
@@ -111,6 +121,7 @@ class Autopilot : public Component {
   Vec2 viewMin_, viewMax_;
   bool haveView_ = false;
   std::vector<Collider2D*> found_;
+  float resultsSeen_ = 0;  // real seconds the restart button has been there to press
 };
 
 }  // namespace tc
@@ -118,3 +129,4 @@ class Autopilot : public Component {
 // A described reference needs its full type wherever the description is built.
 #include "engine/core/scene_object.h"
 #include "game/brains/player_controller_proxy.h"
+#include "engine/ui/button.h"
