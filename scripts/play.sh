@@ -8,5 +8,8 @@ game="$here/build/app/thunderclaw"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && "$game" --help >/dev/null 2>&1 && [ -z "${TC_HEADLESS:-}" ]; then
   exec "$game" "$@"
 fi
-echo "No display: running the headless demo." >&2
-exec "$game" --headless --scene "${TC_DEMO_SCENE:-Demo}" --seed 7 --seconds 20 "$@"
+echo "No display: the autopilot plays an endless run headless (at most 240 s of game time)." >&2
+if [ -n "${TC_DEMO_SCENE:-}" ]; then
+  exec "$game" --headless --scene "$TC_DEMO_SCENE" --seed 7 --seconds 20 "$@"
+fi
+exec "$game" --headless --scene Endless --autopilot --seed 7 --seconds 240 "$@"
