@@ -46,6 +46,16 @@ TEST_F(ShippedCatalogueTest, LoadsWithoutAProblemAndEveryIconResolves) {
   }
 }
 
+TEST_F(ShippedCatalogueTest, EverySkinAtlasHoldsEveryPieceOfTheRexSet) {
+  // A missing piece would draw the hero with a hole in that skin: the look-up fails silently.
+  const char* pieces[] = {"head", "jaw",   "eye",       "neck",      "torso", "belly", "tail1", "tail2",
+                          "tail3", "arm_upper", "arm_lower", "claw", "thigh", "shin",  "foot"};
+  ASSERT_EQ(catalogue->atlases.size(), 4u);
+  for (const std::string& atlas : catalogue->atlases)
+    for (const char* piece : pieces) EXPECT_NE(catalogue->GetSprite(atlas, "rex", piece), nullptr) << atlas << " " << piece;
+  EXPECT_EQ(log.Count(LogLevel::Error), 0) << log.Text();
+}
+
 TEST_F(ShippedCatalogueTest, EverySavedUpgradeAndEveryDefaultEquipmentIsInTheCatalogue) {
   std::set<std::string> seen;
   for (auto& u : catalogue->upgrades) EXPECT_TRUE(seen.insert(u->upgradeName).second) << u->upgradeName << " twice";
