@@ -79,7 +79,7 @@ void Autopilot::FirstFrame() {
 
 void Autopilot::Frame() {
   if (!Active()) return;
-  PlayAgain();
+  PressPanelButtons();
   if (Time::timeScale <= 0) return;
   PlayerControllerProxy* p = proxy.Get();
   SceneObject* h = hero.Get();
@@ -100,17 +100,32 @@ void Autopilot::Frame() {
   Decide(*p, *h);
 }
 
-void Autopilot::PlayAgain() {
-  Button* b = playAgainButton.Get();
-  if (!LaunchOptions::playAgain || !b || !b->object().activeInHierarchy() || !b->IsInteractable()) {
-    resultsSeen_ = 0;
+namespace {
+
+// True once `button` has been on screen and pressable for `delay` real seconds in a row.
+bool ShownFor(Button* button, float delay, float& seen) {
+  if (!button || !button->object().activeInHierarchy() || !button->IsInteractable()) {
+    seen = 0;
+    return false;
+  }
+  seen += Time::realFrameTime;
+  if (seen < delay) return false;
+  seen = 0;
+  return true;
+}
+
+}  // namespace
+
+void Autopilot::PressPanelButtons() {
+  if (Button* close = closeAdButton.Get(); ShownFor(close, playAgainDelay, adSeen_)) {
+    close->Click();
     return;
   }
-  resultsSeen_ += Time::realFrameTime;
-  if (resultsSeen_ < playAgainDelay) return;
-  resultsSeen_ = 0;
-  ++runsPlayed;
-  b->Click();
+  if (!LaunchOptions::playAgain) return;
+  if (Button* again = playAgainButton.Get(); ShownFor(again, playAgainDelay, resultsSeen_)) {
+    ++runsPlayed;
+    again->Click();
+  }
 }
 
 void Autopilot::FindView() {
@@ -228,15 +243,17 @@ void Autopilot::Decide(PlayerControllerProxy& p, SceneObject& h) {
 
   // An edge ahead: jump when the legs are ready, else wait at the edge for them.
   const float hole = DistanceToHole(feet, gapCaution);
-  // The legs are ready once the last jump is over and no swing of its own holds the hero.
+  // The legs are ready once the last jump is over and no swing of its own holds the hero; a hole
+  // is not jumped while a hit is still throwing the hero back, which would cut the jump short.
   const bool jumpReady = sinceJump_ >= jumpRecovery && sinceAttack_ >= swingTime;
-  holdBack_ = grounded && hole <= gapLookAhead && !jumpReady;
+  const bool thrownBack = body && body->velocity().x < -kStillSpeed;
+  holdBack_ = grounded && hole <= gapLookAhead && (!jumpReady || thrownBack);
   const auto jump = [&] {
     p.Jump();
     ++jumps;
     sinceJump_ = 0;
   };
-  if (grounded && jumpReady && TerrainCallsForJump(feet)) {
+  if (grounded && jumpReady && !(thrownBack && hole <= gapLookAhead) && TerrainCallsForJump(feet)) {
     jump();
   } else if (stuck && (!inReach || sinceProgress_ >= kGiveUpPunching)) {
     // Nothing to punch, or punching does not clear the way: jump out of it.

@@ -29,6 +29,7 @@ class Autopilot : public Component {
   bool alwaysOn = false;             // drive without the command line's flag
   Ref<Button> playAgainButton;       // the game-over panel's restart, pressed when asked to play on
   float playAgainDelay = 1.5f;       // real seconds it looks at the results before pressing it
+  Ref<Button> closeAdButton;         // the advertisement's close button, pressed once it can be
   float heroHalfWidth = 0.9f;        // world units from the hero's middle to its front
   float gapLookAhead = 1.2f;         // world units past the front where missing ground means jump
   float walkableGap = 1.5f;          // world units: holes narrower than this are walked over
@@ -63,6 +64,7 @@ class Autopilot : public Component {
     d.Field("alwaysOn", &Autopilot::alwaysOn);
     d.Field("playAgainButton", &Autopilot::playAgainButton);
     d.Field("playAgainDelay", &Autopilot::playAgainDelay);
+    d.Field("closeAdButton", &Autopilot::closeAdButton);
     d.Field("heroHalfWidth", &Autopilot::heroHalfWidth);
     d.Field("gapLookAhead", &Autopilot::gapLookAhead);
     d.Field("walkableGap", &Autopilot::walkableGap);
@@ -104,8 +106,9 @@ class Autopilot : public Component {
   bool Ready(const Ref<Skill>& skill) const;
   bool InView(Vec2 point) const;
   void FindView();
-  /// When the launch asked to play on: presses restart once the results have been on screen.
-  void PlayAgain();
+  /// Closes an advertisement once it can be closed and, when the launch asked to play on, presses
+  /// restart once the results have been on screen.
+  void PressPanelButtons();
 
   Ref<GroundChecker> ground_;
   Ref<UnitEnergy> energy_;
@@ -122,6 +125,7 @@ class Autopilot : public Component {
   bool haveView_ = false;
   std::vector<Collider2D*> found_;
   float resultsSeen_ = 0;  // real seconds the restart button has been there to press
+  float adSeen_ = 0;       // real seconds the ad's close button has been there to press
 };
 
 }  // namespace tc
