@@ -255,11 +255,19 @@ void Autopilot::Decide(PlayerControllerProxy& p, SceneObject& h) {
   };
   if (grounded && jumpReady && !(thrownBack && hole <= gapLookAhead) && TerrainCallsForJump(feet)) {
     jump();
-  } else if (stuck && (!inReach || sinceProgress_ >= kGiveUpPunching)) {
-    // Nothing to punch, or punching does not clear the way: jump out of it.
+  } else if (stuck && !inReach) {
+    // Nothing to punch and no way on: jump out of it.
     jump();
     sinceProgress_ = 0;
     ++failedJumps_;
+  } else if (stuck && sinceProgress_ >= kGiveUpPunching) {
+    // Punching does not clear the way: put the fists down, so the swing ends and a jump can start.
+    if (sinceAttack_ >= swingTime) {
+      jump();
+      sinceProgress_ = 0;
+      ++failedJumps_;
+    }
+    return;
   }
 
   // Nearing a hole, a player keeps its hands free for the jump unless something bars the way.
