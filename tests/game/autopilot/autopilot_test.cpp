@@ -15,6 +15,7 @@
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
+#include "engine/ui/button.h"
 #include "game/autopilot/autopilot.h"
 #include "game/battlehud/camera_follow.h"
 #include "game/brains/player_controller_proxy.h"
@@ -106,6 +107,54 @@ TEST_F(AutopilotTest, RunsRightThroughTheProxyAndJumpsTheGapsItSees) {
   EXPECT_GT(HeroX(), 48) << "the hero ran on through both gaps";
   EXPECT_GT(HeroY(), -0.5f) << "and never fell into one";
   EXPECT_GE(pilot->jumps, 2);
+}
+
+TEST_F(AutopilotTest, SeamsNarrowerThanTheFeetAreWalkedOver) {
+  Ground(-10, 20);
+  Ground(21.2f, 60);  // a 1.2-unit seam: the feet (1.6) bridge it
+  Seconds(5);
+  EXPECT_GT(HeroX(), 30);
+  EXPECT_GT(HeroY(), -0.5f);
+  EXPECT_EQ(pilot->jumps, 0) << "no jump is wasted on a seam";
+}
+
+TEST_F(AutopilotTest, ACrateOverAPitIsNoGroundToCountOn) {
+  Ground(-10, 20);
+  Ground(23, 60);
+  // A crate wedged in the pit: it would break under the hero, so the pit is jumped anyway.
+  auto* crate = world.CreateObject("Crate");
+  crate->layer = ProjectSettings::Current().LayerIndex("Platform");
+  crate->SetPosition({21.5f, -0.6f, 0});
+  crate->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Static);
+  crate->AddComponent<BoxCollider2D>()->size = {1.2f, 1.2f};
+  crate->AddComponent<UnitBase>()->affinity = Affinity::Neutral;
+  Seconds(5);
+  EXPECT_GE(pilot->jumps, 1);
+  EXPECT_GT(HeroX(), 28);
+}
+
+TEST_F(AutopilotTest, ClosesAnAdOnceItCanAndPlaysAgainOnlyWhenAsked) {
+  Ground(-10, 200);
+  auto* ad = world.CreateObject("Close")->AddComponent<Button>();
+  auto* again = world.CreateObject("Restart")->AddComponent<Button>();
+  pilot->closeAdButton = ad;
+  pilot->playAgainButton = again;
+  pilot->playAgainDelay = 1;
+  again->object().SetActive(false);
+  Seconds(0.5f);
+  EXPECT_EQ(ad->clickCount, 0) << "a player reads the ad for a moment first";
+  Seconds(1);
+  EXPECT_EQ(ad->clickCount, 1);
+  ad->object().SetActive(false);
+  again->object().SetActive(true);
+  Seconds(2);
+  EXPECT_EQ(again->clickCount, 0) << "a single run ends at the results";
+  LaunchOptions::playAgain = true;
+  const int before = Autopilot::runsPlayed;
+  Seconds(1.5f);
+  LaunchOptions::playAgain = false;
+  EXPECT_EQ(again->clickCount, 1);
+  EXPECT_EQ(Autopilot::runsPlayed, before + 1);
 }
 
 TEST_F(AutopilotTest, WithoutTheAutopilotTheSameHeroFallsIntoTheFirstGap) {
