@@ -63,12 +63,9 @@ int RunWindowed(const Options& o) {
     render.SetTarget(window.renderer(), project.logicalWidth, project.logicalHeight);
     AudioSystem& audio = world.System<AudioSystem>();
     audio.OpenDevice();
-    bool mutedByFocus = false;
-    window.OnFocusChanged.Add([&audio, &mutedByFocus](bool focused) {
-      if (!focused) {
-        audio.Pause();
-        mutedByFocus = true;
-      }
+    // Muted first, then the run pauses itself; the sound waits for the player's resume.
+    window.OnFocusChanged.Add([&audio](bool focused) {
+      audio.SetFocused(focused);
       Services::FocusChanged().Raise(focused);
     });
     window.OnRenderReset.Add([&render, &window, &project] {
@@ -77,12 +74,6 @@ int RunWindowed(const Options& o) {
     });
     if (!world.LoadSceneNow(StartScene(o))) code = 2;
     while (code == 0 && window.PollEvents(input)) {
-      // The sound comes back once the window has focus and the game is not paused: a run
-      // that paused itself on losing focus stays silent until the player resumes it.
-      if (mutedByFocus && window.HasFocus() && Time::timeScale > 0) {
-        audio.Resume();
-        mutedByFocus = false;
-      }
       world.RunFrame(window.frameSeconds());
       window.Present();
     }

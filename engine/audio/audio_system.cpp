@@ -184,6 +184,15 @@ void AudioSystem::Resume() {
   if (device_) Mix_Resume(-1);
 }
 
+void AudioSystem::SetFocused(bool focused) {
+  focused_ = focused;
+  if (focused || heldForFocus_) return;
+  // A pause already in force is someone else's; focus coming back must not end it.
+  if (paused_) return;
+  heldForFocus_ = true;
+  Pause();
+}
+
 bool AudioSystem::VoiceAlive(const Voice& v) const {
   if (v.channel >= 0)
     return device_ && device_->channelOwner[static_cast<size_t>(v.channel)] == v.id && Mix_Playing(v.channel);
@@ -294,6 +303,10 @@ void AudioSystem::ClearPlayLog() {
 }
 
 void AudioSystem::BeginFrame() {
+  if (heldForFocus_ && focused_ && Time::timeScale > 0) {
+    heldForFocus_ = false;
+    Resume();
+  }
   for (Voice& v : voices_) {
     if (v.channel >= 0 || v.loop) continue;
     bool held = paused_ && std::find(heldByPause_.begin(), heldByPause_.end(), v.id) != heldByPause_.end();

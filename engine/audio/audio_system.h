@@ -68,6 +68,12 @@ class AudioSystem : public WorldSystem {
   void Pause();
   void Resume();
   bool IsPaused() const { return paused_; }
+  /// The window lost (false) or regained (true) focus. Losing it pauses the sound; it comes back
+  /// at the first frame that has focus and running game time, so a run that paused itself on
+  /// losing focus stays silent until the player resumes it.
+  void SetFocused(bool focused);
+  /// True while the sound waits for focus and game time to come back.
+  bool IsHeldForFocus() const { return heldForFocus_; }
 
   /// Starts a voice; 0 when refused (every voice busy).
   VoiceId Play(const AudioClip& clip, const PlayOptions& options);
@@ -86,7 +92,8 @@ class AudioSystem : public WorldSystem {
   uint64_t playCount() const { return playCount_; }
   void ClearPlayLog();
 
-  /// Ends finished voices; without a device, advances them by the frame's real time.
+  /// Ends finished voices; without a device, advances them by the frame's real time. Sound held
+  /// for focus comes back here.
   void BeginFrame() override;
 
  private:
@@ -110,6 +117,8 @@ class AudioSystem : public WorldSystem {
   VoiceId nextVoice_ = 1;
   float master_ = 1, music_ = 1, effects_ = 1;
   bool paused_ = false;
+  bool focused_ = true;
+  bool heldForFocus_ = false;
   std::vector<VoiceId> heldByPause_;  // voices that were playing when Pause was called
   std::deque<PlayRequest> playLog_;
   uint64_t playCount_ = 0;

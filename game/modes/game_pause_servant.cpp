@@ -2,6 +2,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
+#include "engine/platform/services.h"
 #include "game/ads/ads_manager.h"
 #include "game/modes/game_master.h"
 #include "game/modes/game_over_servant.h"
@@ -12,6 +13,18 @@ TC_REGISTER_COMPONENT(GamePauseServant);
 
 void GamePauseServant::Pause() { SetPaused(true); }
 void GamePauseServant::UnPause() { SetPaused(false); }
+
+void GamePauseServant::Created() {
+  Services::FocusChanged().Add(*this, [this](bool focused) { FocusChanged(focused); });
+}
+
+void GamePauseServant::FocusChanged(bool focused) {
+  // Focus coming back resumes nothing: the player does, from the pause panel.
+  if (focused) return;
+  // Already paused, or frozen behind the game-over panel: nothing to add.
+  if (const GameMaster* master = GameMaster::instance.Get(); master && master->gamePaused) return;
+  Pause();
+}
 
 void GamePauseServant::SetPaused(bool paused) {
   if (SceneObject* panel = pausePanel.Get()) panel->SetActive(paused);

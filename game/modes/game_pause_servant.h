@@ -6,7 +6,8 @@ namespace tc {
 
 class SceneObject;
 
-/// Shows the pause panel and freezes game time; the banner shows while paused.
+/// Shows the pause panel and freezes game time; the banner shows while paused. Losing the
+/// window's focus pauses the run too; only the player's resume ends that pause.
 class GamePauseServant : public Component {
   TC_COMPONENT(GamePauseServant, Component)
   Ref<SceneObject> pausePanel;
@@ -23,8 +24,12 @@ class GamePauseServant : public Component {
   /// Bound to the resume button.
   void UnPause();
 
+  /// Listens for the window losing focus.
+  void Created() override;
+
  private:
   void SetPaused(bool paused);
+  void FocusChanged(bool focused);
 };
 
 }  // namespace tc

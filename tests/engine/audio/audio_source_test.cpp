@@ -187,6 +187,39 @@ TEST_F(AudioSourceTest, PauseHoldsPlayingVoicesButNotOnesStartedDuringIt) {
   EXPECT_FALSE(source->IsPlaying());
 }
 
+TEST_F(AudioSourceTest, LostFocusMutesUntilFocusAndGameTimeAreBothBack) {
+  Time::timeScale = 1;
+  source->Play();
+  audio.SetFocused(false);
+  EXPECT_TRUE(audio.IsPaused());
+  // The run pauses itself on losing focus; focus alone brings no sound back.
+  Time::timeScale = 0;
+  Frames(3);
+  audio.SetFocused(true);
+  Frames(3);
+  EXPECT_TRUE(audio.IsPaused()) << "the paused run stays silent";
+  Time::timeScale = 1;  // the player resumes
+  Frames(1);
+  EXPECT_FALSE(audio.IsPaused());
+  EXPECT_FALSE(audio.IsHeldForFocus());
+
+  // Game time running is not enough while the window is still away (menus keep running).
+  audio.SetFocused(false);
+  Frames(3);
+  EXPECT_TRUE(audio.IsPaused());
+  audio.SetFocused(true);
+  Frames(1);
+  EXPECT_FALSE(audio.IsPaused()) << "a menu's sound comes back with the focus";
+
+  // A pause someone else made is not ended by focus coming back.
+  audio.Pause();
+  audio.SetFocused(false);
+  audio.SetFocused(true);
+  Frames(2);
+  EXPECT_TRUE(audio.IsPaused());
+  audio.Resume();
+}
+
 TEST_F(AudioSourceTest, VoicesBeyondTheLimitAreRefusedAndTheLogStaysBounded) {
   LogCapture log;
   for (int i = 0; i < AudioSystem::kMaxVoices + 5; ++i) source->PlayOneShot(roar.get());

@@ -294,6 +294,31 @@ TEST_F(RunTest, ResumingBehindTheGameOverPanelKeepsTheRunFrozen) {
   EXPECT_TRUE(master->gamePaused);
 }
 
+TEST_F(RunTest, LosingFocusPausesTheRunAndOnlyThePlayerResumes) {
+  auto* pause = world.CreateObject("Pause")->AddComponent<GamePauseServant>();
+  SceneObject* pausePanel = world.CreateObject("PausePanel");
+  pausePanel->SetActive(false);
+  pause->pausePanel = pausePanel;
+  Frames(1);
+  Services::FocusChanged().Raise(false);
+  EXPECT_EQ(Time::timeScale, 0);
+  EXPECT_TRUE(master->gamePaused);
+  EXPECT_TRUE(pausePanel->activeSelf());
+  Services::FocusChanged().Raise(true);
+  Frames(5);
+  EXPECT_EQ(Time::timeScale, 0) << "focus coming back does not resume the run";
+  EXPECT_TRUE(pausePanel->activeSelf());
+  pause->UnPause();
+  EXPECT_EQ(Time::timeScale, 1);
+
+  // Behind the game-over panel the run stays as it is: no pause panel over the results.
+  master->GameOver(false);
+  Frames(61);
+  ASSERT_TRUE(servant->resultsShown);
+  Services::FocusChanged().Raise(false);
+  EXPECT_FALSE(pausePanel->activeSelf());
+}
+
 TEST_F(RunTest, NavigationButtonsLeaveThroughTheSceneChangeAndRestoreTime) {
   // Bound calls by name, as the panel's buttons make them.
   const std::pair<const char*, const char*> buttons[] = {{"Restart", "Endless"},
