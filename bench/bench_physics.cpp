@@ -22,6 +22,8 @@
 #include "engine/physics/physics_world2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/physics/trigger_counter.h"
+#include "bench/box2d_copy.h"
+#include "bench/median_reporter.h"
 
 namespace tc {
 namespace {
@@ -95,16 +97,7 @@ std::unique_ptr<b2World> CopyToBareBox2D(b2World& from) {
   };
   std::vector<Pending> fixtures;
   for (b2Body* s : src) {
-    b2BodyDef def;
-    def.type = s->GetType();
-    def.position = s->GetPosition();
-    def.angle = s->GetAngle();
-    def.linearVelocity = s->GetLinearVelocity();
-    def.angularVelocity = s->GetAngularVelocity();
-    def.linearDamping = s->GetLinearDamping();
-    def.angularDamping = s->GetAngularDamping();
-    def.gravityScale = s->GetGravityScale();
-    def.fixedRotation = s->IsFixedRotation();
+    b2BodyDef def = BodyDefOf(*s);
     copyOf[s] = to->CreateBody(&def);
     std::vector<b2Fixture*> own;
     for (b2Fixture* f = s->GetFixtureList(); f; f = f->GetNext()) own.push_back(f);
@@ -117,15 +110,8 @@ std::unique_ptr<b2World> CopyToBareBox2D(b2World& from) {
     return a.collider != b.collider ? a.collider < b.collider : a.order < b.order;
   });
   for (const Pending& p : fixtures) {
-    b2Fixture* f = p.fixture;
-    b2FixtureDef fd;
-    fd.shape = f->GetShape();
-    fd.friction = f->GetFriction();
-    fd.restitution = f->GetRestitution();
-    fd.isSensor = f->IsSensor();
-    fd.filter = f->GetFilterData();
-    fd.density = f->GetDensity();
-    copyOf[f->GetBody()]->CreateFixture(&fd);
+    b2FixtureDef fd = FixtureDefOf(*p.fixture);
+    copyOf[p.fixture->GetBody()]->CreateFixture(&fd);
   }
   for (b2Body* s : src) {
     b2MassData md;
@@ -187,19 +173,6 @@ bool SameSimulation(int n) {
     if (std::memcmp(&a[i]->GetTransform(), &b[i]->GetTransform(), sizeof(b2Transform)) != 0) return false;
   return true;
 }
-
-/// Keeps the median of each counter over the repetitions, by benchmark argument.
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  MedianReporter() : ConsoleReporter(OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-        for (const auto& [name, counter] : r.counters) medians[r.run_name.args][name] = counter.value;
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, std::map<std::string, double>> medians;  // args -> counter -> value
-};
 
 }  // namespace
 }  // namespace tc

@@ -31,6 +31,9 @@ struct Physics2D {
   static std::vector<Collider2D*> OverlapCircle(Vec2 centre, float radius, uint32_t layerMask = kAllLayers);
   /// The same into a caller's list (cleared first), for code that queries every step.
   static void OverlapCircle(Vec2 centre, float radius, uint32_t layerMask, std::vector<Collider2D*>& out);
+  /// Whether OverlapCircle would list `collider`: a test of its own shapes, for a search that
+  /// already knows which colliders it cares about.
+  static bool OverlapsCircle(const Collider2D& collider, Vec2 centre, float radius, uint32_t layerMask = kAllLayers);
   /// The first collider along `direction` within `length` world units.
   static RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float length, uint32_t layerMask = kAllLayers);
 };

@@ -1003,6 +1003,62 @@ void PhysicsWorld2D::Rebuild(Collider2D* c) {
 
 // ---- queries ----
 
+namespace {
+
+// A circle query's test of one fixture: the layer, the project's rule for triggers, then the
+// real shape child by child (the tree hands back fat boxes).
+struct CircleProbe {
+  b2CircleShape circle;
+  b2Transform identity;
+  uint32_t mask = 0;
+  bool triggers = true;
+
+  CircleProbe(Vec2 centre, float radius, uint32_t layerMask) {
+    circle.m_p = B2(centre);
+    circle.m_radius = radius;
+    identity.SetIdentity();
+    mask = layerMask;
+    triggers = ProjectSettings::Current().queriesHitTriggers;
+  }
+
+  bool Hits(b2Fixture* f) const {
+    if (!(mask & f->GetFilterData().categoryBits)) return false;
+    if (f->IsSensor() && !triggers) return false;
+    // A child whose own box lies wholly inside the circle, or clearly apart from it, needs no
+    // exact test: a wide search (an enemy looking for the hero) would otherwise run one for
+    // nearly every shape in the world.
+    const b2Shape* shape = f->GetShape();
+    const b2Transform& xf = f->GetBody()->GetTransform();
+    for (int32 i = 0; i < shape->GetChildCount(); ++i) {
+      b2AABB box;
+      shape->ComputeAABB(&box, xf, i);
+      const Fit fit = FitOf(box);
+      if (fit == Fit::Apart) continue;
+      if (fit == Fit::Inside || b2TestOverlap(&circle, 0, shape, i, identity, xf)) return true;
+    }
+    return false;
+  }
+
+  enum class Fit { Inside, Apart, Unsure };
+  // The box holds the whole shape, skin included. The margin keeps rounding away from the
+  // answer: only boxes near the circle's edge are left to the exact test.
+  Fit FitOf(const b2AABB& box) const {
+    const b2Vec2 p = circle.m_p;
+    const float r = circle.m_radius;
+    const float margin = 1e-4f * (1.0f + r + std::fmax(std::fabs(p.x), std::fabs(p.y)));
+    const float nx = std::fmax(std::fmax(box.lowerBound.x - p.x, p.x - box.upperBound.x), 0.0f);
+    const float ny = std::fmax(std::fmax(box.lowerBound.y - p.y, p.y - box.upperBound.y), 0.0f);
+    if (nx * nx + ny * ny > (r + margin) * (r + margin)) return Fit::Apart;
+    if (r <= margin) return Fit::Unsure;
+    const float fx = std::fmax(std::fabs(box.lowerBound.x - p.x), std::fabs(box.upperBound.x - p.x));
+    const float fy = std::fmax(std::fabs(box.lowerBound.y - p.y), std::fabs(box.upperBound.y - p.y));
+    if (fx * fx + fy * fy < (r - margin) * (r - margin)) return Fit::Inside;
+    return Fit::Unsure;
+  }
+};
+
+}  // namespace
+
 void PhysicsWorld2D::OverlapCircle(Vec2 centre, float radius, uint32_t layerMask, std::vector<Collider2D*>& out) {
   out.clear();
   ApplyPending();
@@ -1010,37 +1066,34 @@ void PhysicsWorld2D::OverlapCircle(Vec2 centre, float radius, uint32_t layerMask
   radius = std::fmax(radius, 0.0f);
 
   struct Query : b2QueryCallback {
-    b2CircleShape circle;
-    b2Transform identity;
-    uint32_t mask = 0;
-    bool triggers = true;
-    std::vector<Collider2D*>* out = nullptr;
+    explicit Query(const CircleProbe& p, std::vector<Collider2D*>& o) : probe(p), out(o) {}
+    const CircleProbe& probe;
+    std::vector<Collider2D*>& out;
     bool ReportFixture(b2Fixture* f) override {
       Collider2D* c = ColliderOf(f);
-      if (!c || !(mask & f->GetFilterData().categoryBits)) return true;
-      if (f->IsSensor() && !triggers) return true;
-      // The tree hands back fat boxes; test the real shape, child by child.
-      const b2Shape* shape = f->GetShape();
-      for (int32 i = 0; i < shape->GetChildCount(); ++i)
-        if (b2TestOverlap(&circle, 0, shape, i, identity, f->GetBody()->GetTransform())) {
-          out->push_back(c);
-          break;
-        }
+      if (c && probe.Hits(f)) out.push_back(c);
       return true;
     }
-  } q;
-  q.circle.m_p = B2(centre);
-  q.circle.m_radius = radius;
-  q.identity.SetIdentity();
-  q.mask = layerMask;
-  q.triggers = ProjectSettings::Current().queriesHitTriggers;
-  q.out = &out;
+  };
+  const CircleProbe probe(centre, radius, layerMask);
+  Query q(probe, out);
   b2AABB box;
   box.lowerBound.Set(centre.x - radius, centre.y - radius);
   box.upperBound.Set(centre.x + radius, centre.y + radius);
   b2world_->QueryAABB(&q, box);
   std::sort(out.begin(), out.end(), [](Collider2D* a, Collider2D* b) { return a->id() < b->id(); });
   out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+bool PhysicsWorld2D::OverlapsCircle(const Collider2D& collider, Vec2 centre, float radius, uint32_t layerMask) {
+  ApplyPending();
+  if (collider.physics_ != this || collider.fixtures_.empty()) return false;
+  if (!Finite(centre) || !std::isfinite(radius)) return false;
+  const CircleProbe probe(centre, std::fmax(radius, 0.0f), layerMask);
+  for (b2Fixture* f : collider.fixtures_)
+    // A disabled body's fixtures are out of the tree, so the wide query never sees them.
+    if (f->GetBody()->IsEnabled() && probe.Hits(f)) return true;
+  return false;
 }
 
 RaycastHit2D PhysicsWorld2D::Raycast(Vec2 origin, Vec2 direction, float length, uint32_t layerMask) {
@@ -1079,6 +1132,10 @@ RaycastHit2D PhysicsWorld2D::Raycast(Vec2 origin, Vec2 direction, float length, 
 }
 
 // ---- the facade ----
+
+bool Physics2D::OverlapsCircle(const Collider2D& collider, Vec2 centre, float radius, uint32_t layerMask) {
+  return World::Current().System<PhysicsWorld2D>().OverlapsCircle(collider, centre, radius, layerMask);
+}
 
 std::vector<Collider2D*> Physics2D::OverlapCircle(Vec2 centre, float radius, uint32_t layerMask) {
   std::vector<Collider2D*> out;

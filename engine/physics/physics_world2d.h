@@ -42,6 +42,8 @@ class PhysicsWorld2D : public WorldSystem {
   void ApplyPending();
 
   void OverlapCircle(Vec2 centre, float radius, uint32_t layerMask, std::vector<Collider2D*>& out);
+  /// Whether OverlapCircle would list `collider`, tested on its own shapes only.
+  bool OverlapsCircle(const Collider2D& collider, Vec2 centre, float radius, uint32_t layerMask);
   RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float length, uint32_t layerMask);
 
   /// Collider pairs currently touching (diagnostics and tests).

@@ -6,6 +6,8 @@
 #include "engine/core/time.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
+#include "engine/physics/physics_world2d.h"
+#include "game/units/unit_roster.h"
 
 namespace tc {
 
@@ -15,20 +17,49 @@ void FlipToNearestTarget::FirstFrame() {
   if (!user) user = GetComponentInParent<UnitBase>();
 }
 
+namespace {
+
+// The lowest id among the colliders of `unit` under `o` that overlap the circle, or 0. A
+// collider is the unit's when the unit is the nearest one above it; inactive objects are
+// walked too, since the wide query would see any shapes they still had.
+uint32_t FirstInCircle(const SceneObject& o, const UnitBase& unit, Vec2 at, float radius, uint32_t first) {
+  for (const auto& c : o.components()) {
+    auto* collider = dynamic_cast<Collider2D*>(c.get());
+    if (!collider || !collider->HasFixtures() || (first && collider->id() >= first)) continue;
+    if (!Physics2D::OverlapsCircle(*collider, at, radius)) continue;
+    if (collider->object().GetComponentInParent<UnitBase>() == &unit) first = collider->id();
+  }
+  for (const SceneObject* child : o.children()) first = FirstInCircle(*child, unit, at, radius, first);
+  return first;
+}
+
+}  // namespace
+
 void FlipToNearestTarget::Search(const UnitBase& self) {
   const Vec2 at = self.object().position().xy();
-  std::vector<UnitBase*> seen;
+  // The units of the side with a collider in the circle, in the order the circle query would
+  // first meet them (by collider id): the same answer as sweeping every collider in the circle,
+  // without visiting the colliders of the whole crowd on the other side.
+  struct Found {
+    uint32_t first;
+    UnitBase* unit;
+  };
+  std::vector<Found> found;
+  // Shapes asked for since the last step are built now, as the wide query would build them.
+  World::Current().System<PhysicsWorld2D>().ApplyPending();
+  for (UnitBase* unit : world().System<UnitRoster>().units()) {
+    // A unit marked for destruction owns no collider any more: the search looks past it.
+    if (unit->affinity != targetAffinity || unit->IsMarkedForDestroy()) continue;
+    if (uint32_t first = FirstInCircle(unit->object(), *unit, at, flipRange, 0)) found.push_back({first, unit});
+  }
+  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.first < b.first; });
   UnitBase* nearest = nullptr;
   float nearestDistance = 0;
-  for (Collider2D* c : Physics2D::OverlapCircle(at, flipRange)) {
-    UnitBase* unit = c->object().GetComponentInParent<UnitBase>();
-    if (!unit || unit->affinity != targetAffinity) continue;
-    if (std::find(seen.begin(), seen.end(), unit) != seen.end()) continue;
-    seen.push_back(unit);
-    const float d = Vec2::Distance(unit->object().position().xy(), at);
+  for (const Found& f : found) {
+    const float d = Vec2::Distance(f.unit->object().position().xy(), at);
     // The first found wins a tie.
     if (!nearest || d < nearestDistance) {
-      nearest = unit;
+      nearest = f.unit;
       nearestDistance = d;
     }
   }

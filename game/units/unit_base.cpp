@@ -6,10 +6,15 @@
 #include "engine/core/world.h"
 #include "game/units/damage.h"
 #include "game/units/status_effect_control.h"
+#include "game/units/unit_roster.h"
 
 namespace tc {
 
 TC_REGISTER_COMPONENT(UnitBase);
+
+void UnitBase::Created() { world().System<UnitRoster>().Add(this); }
+
+void UnitBase::Destroyed() { world().System<UnitRoster>().Remove(this); }
 
 void UnitBase::FirstFrame() {
   if (!statusControl) statusControl = GetComponent<StatusEffectControl>();

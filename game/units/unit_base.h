@@ -59,6 +59,9 @@ class UnitBase : public Component, public LinkableStat {
     d.Method("Flip", &UnitBase::Flip);
   }
 
+  /// Joins and leaves the world's UnitRoster.
+  void Created() override;
+  void Destroyed() override;
   /// Fills an empty `statusControl` from the unit's own object.
   void FirstFrame() override;
 

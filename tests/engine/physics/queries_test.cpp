@@ -1,7 +1,11 @@
 // Circle overlaps and ray casts: masks, triggers, exact shapes, each collider once.
 #include <gtest/gtest.h>
 
+#include <box2d/box2d.h>
+
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "physics_fixture.h"
 
@@ -77,6 +81,87 @@ TEST_F(QueriesTest, OverlapCircleTestsTheRealShape) {
   EXPECT_TRUE(NamesAt({5.8f, 0.8f}).empty()) << "inside the ball's box, outside the ball";
   EXPECT_EQ(NamesAt({5.6f, 0.6f}), Lines{"Ball"});
   EXPECT_EQ(NamesAt({7, 0}, 1.0f), Lines{"Ball"}) << "touching counts";
+}
+
+// Most shapes of a wide query are settled by their boxes alone; the answer must stay the exact
+// shape test's for every shape, right up to the circle's edge, and a one-collider test must
+// agree with the wide query.
+TEST_F(QueriesTest, CircleQueriesGiveTheExactShapeTestsAnswerUpToTheEdge) {
+  // A spiral of boxes, turned boxes, balls, capsules and L-shapes, some on bodies, every few
+  // hundredths of a unit further out, so every radius below has shapes just inside and outside.
+  std::vector<Collider2D*> all;
+  for (int i = 0; i < 700; ++i) {
+    const float angle = static_cast<float>(i) * 2.39996f;
+    const float distance = 0.3f + static_cast<float>(i) * 0.0173f;
+    SceneObject* o = Make("S" + std::to_string(i), {distance * std::cos(angle), distance * std::sin(angle)});
+    o->SetLocalRotation(static_cast<float>(i * 37 % 360));
+    if (i % 3 == 0) Body(o, RigidbodyType2D::Kinematic);
+    switch (i % 5) {
+      case 0: all.push_back(Box(o, {0.3f, 0.2f})); break;
+      case 1: all.push_back(Box(o, {0.05f, 0.4f}, true)); break;
+      case 2: all.push_back(Circle(o, 0.1f, false, {0.05f, 0})); break;
+      case 3: all.push_back(Add<CapsuleCollider2D>(o, [](CapsuleCollider2D& c) { c.size = {0.15f, 0.5f}; })); break;
+      default:
+        all.push_back(Add<PolygonCollider2D>(o, [](PolygonCollider2D& p) {
+          p.points = {{0, 0}, {0.4f, 0}, {0.4f, 0.1f}, {0.1f, 0.1f}, {0.1f, 0.4f}, {0, 0.4f}};
+        }));
+    }
+  }
+  Steps(1);
+
+  // The exact test of every fixture in the Box2D world, child by child.
+  auto exact = [this](Vec2 centre, float radius) {
+    b2CircleShape circle;
+    circle.m_p.Set(centre.x, centre.y);
+    circle.m_radius = radius;
+    b2Transform identity;
+    identity.SetIdentity();
+    std::vector<Collider2D*> out;
+    for (b2Body* b = physics().box2d().GetBodyList(); b; b = b->GetNext())
+      for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+        for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i)
+          if (b2TestOverlap(&circle, 0, f->GetShape(), i, identity, b->GetTransform())) {
+            out.push_back(reinterpret_cast<Collider2D*>(f->GetUserData().pointer));
+            break;
+          }
+    std::sort(out.begin(), out.end(), [](Collider2D* a, Collider2D* b) { return a->id() < b->id(); });
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+  };
+  for (Vec2 centre : {Vec2{0, 0}, Vec2{0.37f, -0.21f}, Vec2{-3, 2}})
+    for (float radius : {0.2f, 1.0f, 2.5f, 4.04f, 7.3f, 11.0f, 40.0f}) {
+      SCOPED_TRACE("centre " + std::to_string(centre.x) + "," + std::to_string(centre.y) + " radius " +
+                   std::to_string(radius));
+      const std::vector<Collider2D*> expected = exact(centre, radius);
+      EXPECT_EQ(Names(Physics2D::OverlapCircle(centre, radius)), Names(expected));
+      for (Collider2D* c : all) {
+        const bool in = std::find(expected.begin(), expected.end(), c) != expected.end();
+        ASSERT_EQ(Physics2D::OverlapsCircle(*c, centre, radius), in) << c->object().name;
+      }
+    }
+}
+
+TEST_F(QueriesTest, OneColliderTestFollowsTheWideQuerysRules) {
+  SceneObject* solid = OnLayer("Solid", {0, 0}, 1);
+  BoxCollider2D* box = Box(solid);
+  SceneObject* sensor = OnLayer("Sensor", {0.5f, 0}, 2);
+  CircleCollider2D* ball = Circle(sensor, 0.3f, true);
+  SceneObject* off = OnLayer("Off", {0, 0.5f}, 1);
+  BoxCollider2D* disabled = Box(off);
+  disabled->SetEnabled(false);
+
+  // Pending shapes are built first, as the wide query builds them.
+  EXPECT_TRUE(Physics2D::OverlapsCircle(*box, {0, 0}, 1));
+  EXPECT_TRUE(Physics2D::OverlapsCircle(*box, {1.2f, 0}, 0.7f)) << "touching counts";
+  EXPECT_FALSE(Physics2D::OverlapsCircle(*box, {3, 0}, 1));
+  EXPECT_FALSE(Physics2D::OverlapsCircle(*box, {0, 0}, 1, Bit(2))) << "another layer";
+  EXPECT_TRUE(Physics2D::OverlapsCircle(*ball, {0, 0}, 1, Bit(2)));
+  ProjectSettings::Current().queriesHitTriggers = false;
+  EXPECT_FALSE(Physics2D::OverlapsCircle(*ball, {0, 0}, 1)) << "triggers unseen";
+  EXPECT_FALSE(Physics2D::OverlapsCircle(*disabled, {0, 0}, 1)) << "nothing built";
+  EXPECT_FALSE(Physics2D::OverlapsCircle(*box, {std::nanf(""), 0}, 1));
+  EXPECT_FALSE(Physics2D::OverlapsCircle(*box, {0, 0}, std::nanf("")));
+  EXPECT_TRUE(Physics2D::OverlapsCircle(*box, {0.2f, 0}, -1)) << "a negative radius is a point";
 }
 
 TEST_F(QueriesTest, RayStopsAtTheFirstColliderOnItsLayersAndIgnoresOthers) {

@@ -7,6 +7,8 @@
 #include "game/skills/condition_cooldown.h"
 #include "game/skills/skill.h"
 #include "game/units/movement.h"
+#include "engine/physics/circle_collider2d.h"
+#include "engine/physics/physics2d.h"
 #include "tests/game/modifiers/modifier_fixture.h"
 
 namespace tc::test {
@@ -257,6 +259,33 @@ TEST_F(RexBrain, ASkillThatRefusesToStartLeavesTheRexFree) {
 class Flipping : public WorldTest {
  protected:
   UnitBase* Body(const std::string& name, Affinity side, Vec2 at) { return MakeUnit(name, 10, side, at, true); }
+  /// A collider on a new child of `parent`, `dx` to its right.
+  SceneObject* Shape(SceneObject& parent, const std::string& name, float dx, bool trigger = false) {
+    SceneObject* o = world.CreateObject(name, &parent);
+    o->SetLocalPosition({dx, 0, 0});
+    auto* c = o->AddComponent<CircleCollider2D>();
+    c->radius = 0.3f;
+    c->isTrigger = trigger;
+    return o;
+  }
+  /// The rule itself, by a sweep of every collider in the circle: the nearest unit of the side
+  /// among the colliders' nearest units, the first met (by collider order) on a tie.
+  static SceneObject* Sweep(Vec2 at, float range, Affinity side) {
+    std::vector<UnitBase*> seen;
+    UnitBase* nearest = nullptr;
+    float best = 0;
+    for (Collider2D* c : Physics2D::OverlapCircle(at, range)) {
+      UnitBase* u = c->object().GetComponentInParent<UnitBase>();
+      if (!u || u->affinity != side || std::find(seen.begin(), seen.end(), u) != seen.end()) continue;
+      seen.push_back(u);
+      const float d = Vec2::Distance(u->object().position().xy(), at);
+      if (!nearest || d < best) {
+        nearest = u;
+        best = d;
+      }
+    }
+    return nearest ? &nearest->object() : nullptr;
+  }
 };
 
 TEST_F(Flipping, TurnsAtOnceThenWaitsItsCooldown) {
@@ -295,6 +324,65 @@ TEST_F(Flipping, TheNearestUnitOfTheSideWinsAndWithNobodyInRangeTheOldTargetStay
   RunSeconds(0.5f);
   EXPECT_EQ(flip->flipTarget.Get(), &near->object());  // nobody in range: keeps facing it
   EXPECT_TRUE(self->isFacingRight);
+}
+
+// The search looks only at the units of the wanted side; it must still pick what a sweep of
+// every collider in the circle picks, wherever the colliders sit in the hierarchies.
+TEST_F(Flipping, FindsWhatASweepOfEveryColliderInTheCircleFinds) {
+  // Enemies all over, which the search must look past.
+  for (int i = 0; i < 40; ++i) Body("Enemy" + std::to_string(i), Affinity::Enemy, {Random::Range(-20.0f, 20.0f), Random::Range(-3.0f, 3.0f)});
+  // Heroes whose shapes are on their own body, only on a child hitbox, or on a child unit of
+  // the other side (which is not theirs); an enemy with a hero-side child unit.
+  Body("Plain", Affinity::Player, {6, 0});
+  UnitBase* hitbox = MakeUnit("Hitbox", 10, Affinity::Player, {-4, 1});
+  Shape(hitbox->object(), "Box", 1.5f, true);
+  UnitBase* carrier = Body("Carrier", Affinity::Player, {2, -2});
+  MakeUnit("Rider", 10, Affinity::Enemy, {2, -1.5f}, true, &carrier->object());
+  UnitBase* mount = Body("Mount", Affinity::Enemy, {-9, 0});
+  MakeUnit("Passenger", 10, Affinity::Player, {-9.5f, 0.5f}, false, &mount->object());
+  Shape(*mount->object().children().back(), "Seat", 0);
+  // Heroes with nothing the circle can meet: a shape only on an inactive child, a disabled one.
+  UnitBase* hidden = MakeUnit("Hidden", 10, Affinity::Player, {0.5f, 0});
+  Shape(hidden->object(), "Cloak", 0)->SetActive(false);
+  UnitBase* off = MakeUnit("Off", 10, Affinity::Player, {-0.5f, 0});
+  Shape(off->object(), "Shell", 0)->GetComponent<CircleCollider2D>()->SetEnabled(false);
+  // Two heroes equally far from x = 12: the one whose collider came first wins, though its unit
+  // came second.
+  UnitBase* early = MakeUnit("EarlyUnit", 10, Affinity::Player, {10, 0});
+  UnitBase* late = MakeUnit("LateUnit", 10, Affinity::Player, {14, 0});
+  Shape(late->object(), "LateShape", 0);
+  Shape(early->object(), "EarlyShape", 0);
+  // One that goes this frame.
+  UnitBase* going = Body("Going", Affinity::Player, {-1, 0.2f});
+
+  UnitBase* self = MakeUnit("Guard", 10, Affinity::Enemy, {0, 0});
+  auto* flip = self->object().AddComponent<FlipToNearestTarget>();
+  flip->targetAffinity = Affinity::Player;
+  flip->flipCooldown = 100;
+  flip->retargetCooldown = 0;
+  world.Destroy(&going->object());
+
+  struct Probe {
+    Vec2 at;
+    float range;
+  };
+  const Probe probes[] = {
+      {{0, 0}, 2},      // only the hidden, the disabled and the going hero: nobody
+      {{0, 0}, 5},      {{0, 0}, 40}, {{5, 0}, 2},
+      {{12, 0}, 3},     // the tie
+      {{-9.5f, 1}, 1},  // the hero riding an enemy
+      {{-2.5f, 1}, 1},  // only the hitbox
+      {{2, -0.4f}, 0.7f},  // only the enemy rider's shape: not its hero's
+      {{-15, 0}, 4},    {{30, 0}, 5}};
+  for (const Probe& p : probes) {
+    SCOPED_TRACE("at " + std::to_string(p.at.x) + "," + std::to_string(p.at.y) + " range " + std::to_string(p.range));
+    self->object().SetPosition({p.at.x, p.at.y, 0});
+    flip->flipRange = p.range;
+    flip->flipTarget = nullptr;
+    SceneObject* expected = Sweep(p.at, p.range, Affinity::Player);
+    Frames(1);
+    EXPECT_EQ(flip->flipTarget.Get(), expected) << (expected ? expected->name : "none");
+  }
 }
 
 }  // namespace

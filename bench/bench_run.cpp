@@ -1,0 +1,381 @@
+// A frame of the run scene at 300 live units, headless: the real "Endless" scene with the hero,
+// its terrain and the scene's own units, topped up to 300 with enemies and buildings from their
+// templates, spread over the ground ahead of the hero, and kept at 300 between frames (untimed)
+// while the run's own spawners stand still. Each frame is timed whole (logic and physics) and
+// its physics step on its own; a bare Box2D world that mirrors the scene's bodies
+// (same bodies, shapes, types, filters, poses, velocities and sleep) is stepped as often as the
+// frame stepped, with the same time step and iterations. The last line is the ratio of the
+// run frame to those bare steps.
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/options.h"
+#include "app/run.h"
+#include "bench/box2d_copy.h"
+#include "bench/median_reporter.h"
+#include "engine/core/log.h"
+#include "engine/core/project_settings.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/data/content.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/physics2d.h"
+#include "engine/physics/physics_world2d.h"
+#include "engine/platform/services.h"
+#include "engine/platform/settings_store.h"
+#include "game/spawning/enemy_spawner_servant.h"
+#include "game/terrain/environment_builder_servant.h"
+#include "game/units/unit_base.h"
+#include "game/units/unit_roster.h"
+
+namespace tc {
+namespace {
+
+constexpr int kLiveUnits = 300;
+constexpr int kLayoutFrames = 30;    // the terrain builder lays a block a frame until the view is covered
+constexpr int kWarmupFrames = 120;   // units land, pick their target and start walking and firing
+constexpr int kTimedFrames = 300;    // five seconds of the fight
+constexpr int kRepetitions = 5;
+// The physics layer's own settings, so the bare world steps alike.
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+// Two systems around the physics system (order -100) time its step without touching it.
+struct PhysicsTimes {
+  Clock::time_point began;
+  double seconds = 0;     // our layer's steps, Box2D included
+  double box2dMs = 0;     // Box2D's own Step inside them, by its profile
+  long steps = 0;
+};
+class PhysicsStepStart : public WorldSystem {
+ public:
+  explicit PhysicsStepStart(World&) {}
+  void Step(float) override { times.began = Clock::now(); }
+  int Order() const override { return -101; }
+  PhysicsTimes times;
+};
+class PhysicsStepEnd : public WorldSystem {
+ public:
+  explicit PhysicsStepEnd(World& world)
+      : start_(world.System<PhysicsStepStart>()), physics_(world.System<PhysicsWorld2D>()) {}
+  void Step(float) override {
+    PhysicsTimes& t = start_.times;
+    t.seconds += Seconds(t.began, Clock::now());
+    t.box2dMs += physics_.box2d().GetProfile().step;
+    ++t.steps;
+  }
+  int Order() const override { return -99; }
+
+ private:
+  PhysicsStepStart& start_;
+  PhysicsWorld2D& physics_;
+};
+
+// The enemy kinds in roughly the shares the run's pool draws them, with a building in every fourth place.
+const char* const kEnemies[] = {"enemies/guard", "enemies/soldier", "enemies/guard",  "enemies/canister", "enemies/soldier",
+                                "enemies/brute", "enemies/guard",   "enemies/mech",   "enemies/rival_rex"};
+const char* const kBuildings[] = {"buildings/hut",       "buildings/house",     "buildings/watchtower",
+                                  "buildings/fuel_tank", "buildings/apartment", "buildings/office_tower"};
+
+int LiveUnits(World& world) {
+  int n = 0;
+  for (const UnitBase* u : world.System<UnitRoster>().units())
+    if (!u->isDead && !u->IsMarkedForDestroy() && u->object().activeInHierarchy()) ++n;
+  return n;
+}
+
+/// The run scene, set up for the measurement.
+struct RunScene {
+  MemorySettingsStore store;
+  std::unique_ptr<World> world;
+  PhysicsWorld2D* physics = nullptr;
+  PhysicsStepStart* stopwatch = nullptr;
+  std::string error;
+
+  RunScene() {
+    Random::Seed(1);
+    Time::Reset();
+    Services::SetSettings(&store);
+    world = std::make_unique<World>();
+    world->headless = true;
+    PrepareWorld(*world, Options{});
+    if (!world->LoadSceneNow("Endless")) {
+      error = "cannot load the Endless scene";
+      return;
+    }
+    physics = &world->System<PhysicsWorld2D>();
+    stopwatch = &world->System<PhysicsStepStart>();
+    world->System<PhysicsStepEnd>();
+    // The bench brings the count to 300 itself and keeps it there: no spawns on the run's timer.
+    for (EnemySpawnerServant* s : world->FindAll<EnemySpawnerServant>()) s->SetEnabled(false);
+    SceneObject* heroObject = world->FindRoot("Player");
+    hero_ = heroObject ? heroObject->GetComponent<UnitBase>() : nullptr;
+    if (!hero_) {
+      error = "the Endless scene has no /Player unit";
+      return;
+    }
+    for (int i = 0; i < kLayoutFrames; ++i) world->RunFrame(Time::kHeadlessFrameTime);
+    startX_ = heroObject->position().x + 3;
+    endX_ = startX_ + 27;
+    if (auto* builder = world->FindFirst<EnvironmentBuilderServant>()) endX_ = builder->lastSpawnX - 1;
+    Replenish();
+    for (int i = 0; i < kWarmupFrames && error.empty(); ++i) {
+      world->RunFrame(Time::kHeadlessFrameTime);
+      Replenish();
+    }
+  }
+  ~RunScene() {
+    world.reset();
+    Services::SetSettings(nullptr);
+  }
+
+  /// Between frames: heals the hero, who takes every hit as usual but must outlive the window
+  /// (a game over would stop the fight), and brings the live units back to 300 with enemies and
+  /// buildings (units walk into pits, crates break, coins are taken), each on the ground straight
+  /// below a place between the hero and the end of the laid terrain; places step on by the
+  /// golden ratio so they stay spread.
+  void Replenish() {
+    if (UnitBase* u = hero_.Get(); u && !u->isDead) u->hp = u->maxHp;
+    else error = "the hero died";
+    const int need = kLiveUnits - LiveUnits(*world);
+    if (need <= 0) return;
+    const uint32_t ground = 1u << ProjectSettings::Current().LayerIndex("Ground");
+    SceneObject* enemies = world->FindRoot("Enemies");
+    SceneObject* buildings = world->FindRoot("Buildings");
+    for (int i = 0; i < need; ++i, ++spawned_) {
+      const bool building = spawned_ % 4 == 3;
+      const char* name = building ? kBuildings[(spawned_ / 4) % 6] : kEnemies[(spawned_ - spawned_ / 4) % 9];
+      auto* tmpl = Assets::Find<ObjectTemplate>(name);
+      if (!tmpl) {
+        error = std::string("no template ") + name;
+        return;
+      }
+      const double golden = 0.6180339887498949;
+      float x = startX_ + (endX_ - startX_) * static_cast<float>(std::fmod((spawned_ + 0.5) * golden, 1.0));
+      RaycastHit2D hit;
+      for (int tries = 0; tries < 100 && !hit; ++tries, x += 0.5f) {
+        if (x > endX_) x = startX_;
+        hit = Physics2D::Raycast({x, 30}, {0, -1}, 60, ground);
+      }
+      if (!hit) {
+        error = "no ground ahead of the hero";
+        return;
+      }
+      Instantiate(*tmpl, {hit.point.x, hit.point.y + 0.05f, 0}, 0, building ? buildings : enemies);
+    }
+  }
+
+  int spawned() const { return spawned_; }
+
+ private:
+  Ref<UnitBase> hero_;
+  float startX_ = 0, endX_ = 0;
+  int spawned_ = 0;
+};
+
+/// A plain Box2D world kept a copy of another's bodies: before each use it copies what changed
+/// since the last (bodies made or gone, fixtures rebuilt, mass, type) and every body's enabled
+/// and awake state, pose and velocity, so its step does the work the other's next step does.
+class BareMirror {
+ public:
+  explicit BareMirror(b2World& source) : source_(source), bare_(source.GetGravity()) {}
+
+  void Sync() {
+    ++generation_;
+    bare_.SetGravity(source_.GetGravity());
+    for (b2Body* b = source_.GetBodyList(); b; b = b->GetNext()) {
+      Signature(*b, sig_);
+      auto [it, fresh] = copies_.try_emplace(b);
+      Copy& c = it->second;
+      if (fresh || c.signature != sig_) {
+        if (c.body) bare_.DestroyBody(c.body);
+        c.body = Clone(*b);
+        c.signature = sig_;
+      }
+      c.generation = generation_;
+      Follow(*b, *c.body);
+    }
+    std::erase_if(copies_, [this](auto& entry) {
+      if (entry.second.generation == generation_) return false;
+      bare_.DestroyBody(entry.second.body);
+      return true;
+    });
+  }
+  void Step(float dt) { bare_.Step(dt, kVelocityIterations, kPositionIterations); }
+  int BodyCount() const { return bare_.GetBodyCount(); }
+  int ContactCount() const { return bare_.GetContactCount(); }
+
+ private:
+  struct Copy {
+    b2Body* body = nullptr;
+    std::vector<float> signature;
+    uint64_t generation = 0;
+  };
+
+  // What a copy is made from; a change means a new copy. Floats, ids and bits alike.
+  static void Signature(b2Body& b, std::vector<float>& out) {
+    out.clear();
+    b2MassData md;
+    b.GetMassData(&md);
+    out.insert(out.end(), {static_cast<float>(b.GetType()), md.mass, md.I, md.center.x, md.center.y,
+                           b.GetGravityScale(), b.GetLinearDamping(), b.GetAngularDamping(),
+                           b.IsFixedRotation() ? 1.0f : 0.0f, b.IsBullet() ? 1.0f : 0.0f});
+    for (b2Fixture* f = b.GetFixtureList(); f; f = f->GetNext()) {
+      const auto* collider = reinterpret_cast<const Collider2D*>(f->GetUserData().pointer);
+      const b2Filter& filter = f->GetFilterData();
+      out.insert(out.end(), {static_cast<float>(collider ? collider->id() : 0), f->IsSensor() ? 1.0f : 0.0f,
+                             static_cast<float>(filter.categoryBits), static_cast<float>(filter.maskBits),
+                             static_cast<float>(filter.groupIndex), f->GetFriction(), f->GetRestitution(),
+                             static_cast<float>(f->GetType())});
+      const b2Shape* s = f->GetShape();
+      out.push_back(s->m_radius);
+      if (s->GetType() == b2Shape::e_polygon) {
+        const auto* p = static_cast<const b2PolygonShape*>(s);
+        for (int i = 0; i < p->m_count; ++i) out.insert(out.end(), {p->m_vertices[i].x, p->m_vertices[i].y});
+      } else if (s->GetType() == b2Shape::e_circle) {
+        const auto* c = static_cast<const b2CircleShape*>(s);
+        out.insert(out.end(), {c->m_p.x, c->m_p.y});
+      } else if (s->GetType() == b2Shape::e_edge) {
+        const auto* e = static_cast<const b2EdgeShape*>(s);
+        out.insert(out.end(), {e->m_vertex1.x, e->m_vertex1.y, e->m_vertex2.x, e->m_vertex2.y});
+      } else if (s->GetType() == b2Shape::e_chain) {
+        const auto* ch = static_cast<const b2ChainShape*>(s);
+        for (int i = 0; i < ch->m_count; ++i) out.insert(out.end(), {ch->m_vertices[i].x, ch->m_vertices[i].y});
+      }
+    }
+  }
+
+  b2Body* Clone(const b2Body& from) {
+    b2BodyDef def = BodyDefOf(from);
+    b2Body* to = bare_.CreateBody(&def);
+    for (const b2Fixture* f = from.GetFixtureList(); f; f = f->GetNext()) {
+      b2FixtureDef fd = FixtureDefOf(*f);
+      to->CreateFixture(&fd);
+    }
+    b2MassData md;
+    from.GetMassData(&md);
+    to->SetMassData(&md);
+    return to;
+  }
+
+  static void Follow(const b2Body& from, b2Body& to) {
+    if (to.IsEnabled() != from.IsEnabled()) to.SetEnabled(from.IsEnabled());
+    if (!from.IsEnabled()) return;
+    const b2Transform& a = from.GetTransform();
+    const b2Transform& b = to.GetTransform();
+    if (std::memcmp(&a, &b, sizeof a) != 0) to.SetTransform(from.GetPosition(), from.GetAngle());
+    if (from.GetType() == b2_staticBody) return;
+    to.SetLinearVelocity(from.GetLinearVelocity());
+    to.SetAngularVelocity(from.GetAngularVelocity());
+    if (to.IsAwake() != from.IsAwake()) to.SetAwake(from.IsAwake());
+  }
+
+  b2World& source_;
+  b2World bare_;
+  std::unordered_map<b2Body*, Copy> copies_;
+  std::vector<float> sig_;
+  uint64_t generation_ = 0;
+};
+
+// Each iteration runs one frame of the scene, then brings the mirror level with it and steps the
+// mirror as many times as the frame stepped; only the frame and the mirror's steps are timed.
+void BM_RunFrame(benchmark::State& state) {
+  RunScene scene;
+  if (!scene.error.empty()) {
+    state.SkipWithError(scene.error.c_str());
+    return;
+  }
+  const int unitsAtStart = LiveUnits(*scene.world);
+  const int spawnedAtStart = scene.spawned();
+  BareMirror bare(scene.physics->box2d());
+  PhysicsTimes& physics = scene.stopwatch->times;
+  physics = {};
+  double frameSeconds = 0, bareSeconds = 0;
+  long bareSteps = 0;
+  for (auto _ : state) {
+    const long stepsBefore = physics.steps;
+    auto t0 = Clock::now();
+    scene.world->RunFrame(Time::kHeadlessFrameTime);
+    auto t1 = Clock::now();
+    scene.Replenish();
+    bare.Sync();
+    const long steps = physics.steps - stepsBefore;
+    auto t2 = Clock::now();
+    for (long i = 0; i < steps; ++i) bare.Step(Time::kFixedDeltaTime);
+    auto t3 = Clock::now();
+    frameSeconds += Seconds(t0, t1);
+    bareSeconds += Seconds(t2, t3);
+    bareSteps += steps;
+    state.SetIterationTime(Seconds(t0, t1));
+  }
+  if (!scene.error.empty()) {
+    state.SkipWithError(scene.error.c_str());
+    return;
+  }
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["frame_ms"] = frameSeconds / frames * 1e3;
+  state.counters["logic_ms"] = (frameSeconds - physics.seconds) / frames * 1e3;
+  state.counters["physics_ms"] = physics.seconds / frames * 1e3;
+  state.counters["box2d_in_run_ms"] = physics.box2dMs / frames;
+  state.counters["bare_ms"] = bareSeconds / frames * 1e3;
+  state.counters["bare_step_ms"] = bareSteps > 0 ? bareSeconds / static_cast<double>(bareSteps) * 1e3 : 0;
+  state.counters["steps_per_frame"] = static_cast<double>(physics.steps) / frames;
+  state.counters["units_start"] = unitsAtStart;
+  state.counters["units_end"] = LiveUnits(*scene.world);
+  state.counters["topped_up"] = scene.spawned() - spawnedAtStart;
+  state.counters["bodies"] = bare.BodyCount();
+  state.counters["contacts"] = bare.ContactCount();
+  state.counters["ratio"] = bareSeconds > 0 ? frameSeconds / bareSeconds : 0;
+}
+BENCHMARK(BM_RunFrame)
+    ->Iterations(kTimedFrames)
+    ->Repetitions(kRepetitions)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tc
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  // Content faults still show, on stderr, and are counted in the summary.
+  int errors = 0;
+  int sink = tc::Log::AddSink([&errors](tc::LogLevel level, std::string_view text) {
+    if (level == tc::LogLevel::Info) return;
+    errors += level == tc::LogLevel::Error;
+    std::fprintf(stderr, "[%s] %.*s\n", level == tc::LogLevel::Error ? "error" : "warning", static_cast<int>(text.size()),
+                 text.data());
+  });
+  tc::SetUpContent(TC_CONTENT_DIR);
+  tc::MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  tc::Log::RemoveSink(sink);
+  double ratio = 0;
+  auto it = reporter.medians.find("");
+  if (it != reporter.medians.end()) {
+    auto& m = it->second;
+    std::printf(
+        "run frame, %.0f live units (%.0f at the end), %.0f bodies: %.3f ms/frame = logic %.3f + physics %.3f "
+        "(Box2D inside %.3f); bare Box2D %.3f ms/frame (%.3f ms/step, %.2f steps/frame); %d errors logged\n",
+        m["units_start"], m["units_end"], m["bodies"], m["frame_ms"], m["logic_ms"], m["physics_ms"],
+        m["box2d_in_run_ms"], m["bare_ms"], m["bare_step_ms"], m["steps_per_frame"], errors);
+    ratio = m["ratio"];
+  }
+  std::printf("run-frame-ratio %.3f\n", ratio);
+  benchmark::Shutdown();
+  return 0;
+}
