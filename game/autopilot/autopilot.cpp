@@ -39,11 +39,14 @@ SceneObject* FindNamed(SceneObject* o, std::string_view name) {
   return nullptr;
 }
 
-uint32_t GroundMask() {
+// The ground's layers; with `roofs`, buildings' roofs too (they hold the feet).
+uint32_t GroundMask(bool roofs = false) {
   const ProjectSettings& s = ProjectSettings::Current();
   uint32_t mask = 0;
-  for (const char* layer : {"Ground", "Platform"})
+  for (const char* layer : {"Ground", "Platform", "Debris"}) {
+    if (!roofs && std::string_view(layer) == "Debris") continue;
     if (int i = s.LayerIndex(layer); i >= 0) mask |= 1u << i;
+  }
   return mask;
 }
 
@@ -143,7 +146,7 @@ bool Autopilot::InView(Vec2 point) const {
 }
 
 float Autopilot::DistanceToHole(Vec2 feet, float range) const {
-  const uint32_t mask = GroundMask();
+  const uint32_t mask = GroundMask(onRoof_);
   const float front = feet.x + heroHalfWidth;
   // A hole: no ground under a stretch ahead too wide to walk over (the seams between blocks are
   // narrower than the feet), looking no further than the screen shows.
@@ -153,7 +156,8 @@ float Autopilot::DistanceToHole(Vec2 feet, float range) const {
     Vec2 from{front + d, feet.y + 1.5f};
     if (!InView(from)) return holeStart >= 0 ? holeStart : 1e9f;
     RaycastHit2D hit = Physics2D::Raycast(from, {0, -1}, 4.0f, mask);
-    const bool ground = hit.collider && !Breakable(hit.collider);
+    // Crates and roofs break: no ground to count on, unless the hero is up there already.
+    const bool ground = hit.collider && (onRoof_ || !Breakable(hit.collider));
     if (!ground && holeStart < 0) {
       if (d > range) break;
       holeStart = d;
@@ -212,6 +216,15 @@ void Autopilot::Decide(PlayerControllerProxy& p, SceneObject& h) {
     sinceProgress_ += reactionTime;
   }
   const bool stuck = sinceProgress_ >= stuckTime;
+  // On a roof (or a crate) the fists do not reach what holds the hero up; the smash's slam does.
+  const RaycastHit2D under = Physics2D::Raycast(feet + Vec2{0, 0.3f}, {0, -1}, 0.8f, GroundMask(true));
+  onRoof_ = under.collider && Breakable(under.collider);
+  if (onRoof_ && stuck && grounded && Ready(p.smashSkill)) {
+    p.Attack5();
+    sinceAttack_ = 0;
+    ++smashes;
+    return;
+  }
   constexpr float kGiveUpPunching = 3;  // seconds of punching in place before it tries jumping
   if (stuck && failedJumps_ >= 2) {
     // Jumping did not help: caught by the feet on an edge; step back and come again.

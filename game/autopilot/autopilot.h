@@ -121,6 +121,7 @@ class Autopilot : public Component {
   float sinceJump_ = 1e9f;    // seconds since it last pressed jump
   float sinceAttack_ = 1e9f;  // seconds since it last started an attack
   bool holdBack_ = false;     // a hole ahead and no jump yet: let go of the run button
+  bool onRoof_ = false;       // standing on something breakable (a building, a crate)
   Vec2 viewMin_, viewMax_;
   bool haveView_ = false;
   std::vector<Collider2D*> found_;
