@@ -38,10 +38,14 @@ void LineRenderer::Draw(Painter& painter) {
   std::vector<Vec2> pts;
   WorldPoints(pts);
   const size_t n = pts.size();
+  // Width and colour run over the length, so unevenly spaced points do not bend the gradient.
+  std::vector<float> along(n, 0);
+  for (size_t i = 1; i < n; ++i) along[i] = along[i - 1] + Vec2::Distance(pts[i - 1], pts[i]);
+  const float length = along[n - 1];
   std::vector<float> widths(n);
   std::vector<Color> colors(n);
   for (size_t i = 0; i < n; ++i) {
-    float t = static_cast<float>(i) / static_cast<float>(n - 1);
+    float t = length > 0 ? along[i] / length : static_cast<float>(i) / static_cast<float>(n - 1);
     widths[i] = std::max(Lerp(startWidth, endWidth, t), 0.0f);
     colors[i] = ClampColor(Color::Lerp(startColor, endColor, t));
   }

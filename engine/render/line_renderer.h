@@ -6,7 +6,8 @@
 
 namespace tc {
 
-/// A line through `positions` whose width and colour run from the start values to the end values.
+/// A line through `positions` whose width and colour run from the start values to the end values
+/// over its length.
 class LineRenderer : public Renderer {
   TC_COMPONENT(LineRenderer, Renderer)
   std::vector<Vec3> positions;

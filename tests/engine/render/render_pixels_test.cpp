@@ -1,4 +1,5 @@
-// Offscreen frames read back pixel by pixel: masks, sorting, flips, opacity and the camera.
+// Offscreen frames read back pixel by pixel: masks, sorting, flips, opacity, lines and trails,
+// and the camera.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -9,13 +10,16 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screenshot.h"
 #include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/surface_rasterizer.h"
+#include "engine/render/trail_renderer.h"
 #include "render_test_support.h"
 
 namespace tc {
@@ -181,6 +185,48 @@ TEST_P(RenderPixels, CameraMapsWorldToScreenAndCullsWhatIsOutside) {
   EXPECT_EQ(world_.System<RenderSystem>().lastStats().drawn, 1);
   camera_->backgroundColor = {0, 0, 1, 1};
   EXPECT_GT(PixelAt(Frame(), 1, 1).b, 250);
+}
+
+TEST_P(RenderPixels, LineAndTrailWidthsAndColoursRunFromStartToEnd) {
+  // Points at x = -4, -3 and 4: the middle of the length is x = 0, not the middle point.
+  auto* line = world_.CreateObject("Laser")->AddComponent<LineRenderer>();
+  line->positions = {{-4, 0, 0}, {-3, 0, 0}, {4, 0, 0}};
+  line->SetColors({1, 0, 0, 1}, {0, 0, 1, 1});
+  line->startWidth = 2;
+  line->endWidth = 0.5f;
+  SDL_Surface* s = Frame();
+  auto mid = PixelAt(s, 32, 32);
+  EXPECT_NEAR(mid.r, 128, 16) << "half way along the length is half way in colour";
+  EXPECT_NEAR(mid.b, 128, 16);
+  EXPECT_GT(PixelAt(s, 10, 36).r, 200) << "wide and red near the start";
+  auto end = PixelAt(s, 54, 32);
+  EXPECT_GT(end.b, 200) << "blue near the end";
+  EXPECT_LT(end.r, 40);
+  EXPECT_LT(PixelAt(s, 54, 36).b, 10) << "and narrow there";
+  line->SetEnabled(false);
+
+  // A trail's newest point has the start values, its oldest nearly the end ones.
+  Time::Reset();
+  SceneObject* comet = world_.CreateObject("Comet");
+  comet->SetPosition({-4, 0, 0});
+  auto* trail = comet->AddComponent<TrailRenderer>();
+  trail->time = 0.6f;
+  trail->minVertexDistance = 0.05f;
+  trail->startWidth = 1;
+  trail->endWidth = 0.2f;
+  trail->SetColors({1, 0, 0, 1}, {0, 0, 1, 1});
+  for (int i = 0; i <= 32; ++i) {
+    comet->SetPosition({-4 + 8.0f * static_cast<float>(i) / 32, 0, 0});
+    world_.RunFrame(1.0f / 60);
+  }
+  s = Frame();
+  auto head = PixelAt(s, 54, 32), tail = PixelAt(s, 10, 32);
+  EXPECT_GT(head.r, 180) << "head " << head.r << "," << head.b;
+  EXPECT_LT(head.b, 60);
+  EXPECT_GT(tail.b, 150) << "tail " << tail.r << "," << tail.b;
+  EXPECT_LT(tail.r, 100);
+  EXPECT_GT(PixelAt(s, 54, 34).r, 180) << "the head is wide";
+  EXPECT_LT(PixelAt(s, 10, 34).b + PixelAt(s, 10, 34).r, 10) << "the tail is thin";
 }
 
 TEST_P(RenderPixels, HeadlessWorldDrawsNothingButKeepsItsRenderers) {
