@@ -20,6 +20,8 @@ namespace {
 constexpr long kIdleFrames = 120;
 constexpr size_t kMaxLines = 512;
 
+bool builtInOnly = false;
+
 #if TC_HAVE_SDL_TTF
 struct FontState {
   bool tried = false;
@@ -56,6 +58,7 @@ FontState& Fonts() {
 }
 
 TTF_Font* FontFor(int sizePx, bool bold, int outline) {
+  if (builtInOnly) return nullptr;
   FontState& s = Fonts();
   if (s.regular.empty()) return nullptr;
   auto key = std::make_tuple(sizePx, bold, outline);
@@ -79,9 +82,11 @@ TextCache::~TextCache() {
     if (e.line.texture) SDL_DestroyTexture(e.line.texture);
 }
 
+void TextCache::UseBuiltInFont(bool on) { builtInOnly = on; }
+
 bool TextCache::HasFont() {
 #if TC_HAVE_SDL_TTF
-  return !Fonts().regular.empty();
+  return !builtInOnly && !Fonts().regular.empty();
 #else
   return false;
 #endif

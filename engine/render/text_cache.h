@@ -35,6 +35,9 @@ class TextCache {
 
   /// True when a TrueType font could be opened; otherwise text uses the built-in pixel font.
   static bool HasFont();
+  /// Draws every text with the built-in pixel font even when the TrueType font is there (how
+  /// a machine without the font looks; tests).
+  static void UseBuiltInFont(bool on);
   /// Width and height in pixels of one line at `sizePx`.
   static Vec2 MeasureLine(std::string_view text, int sizePx, bool bold);
   /// Height of a line at `sizePx`.

@@ -1,9 +1,13 @@
-// Widgets drawn offscreen: fill fractions, opacity limits, layout by anchors, and text.
+// Widgets drawn offscreen: fill fractions, opacity limits, layout by anchors, and text in the
+// TrueType font and the built-in fallback.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render/camera.h"
 #include "engine/render/screenshot.h"
+#include "engine/render/text_cache.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_group.h"
@@ -155,20 +159,35 @@ TEST_F(WidgetPixels, AnchorsPlaceAndStretchRectangles) {
   EXPECT_GT(RedAt(frame_, {1240, 720 - 670}), 200);
 }
 
-TEST_F(WidgetPixels, TextDrawsInsideItsRectangle) {
+TEST_F(WidgetPixels, TextDrawsInsideItsRectangleInEitherFont) {
   auto* t = Widget("Label", {}, {400, 80})->AddComponent<Text>();
   t->text = "THUNDERCLAW";
   t->fontSize = 48;
   t->color = {1, 0, 0, 1};
-  Frame();
-  int lit = 0, outside = 0;
-  for (int y = 300; y < 420; ++y)
-    for (int x = 400; x < 880; ++x) {
-      bool inRect = x >= 440 && x < 840 && y >= 320 && y < 400;
-      if (RedAt(frame_, {static_cast<float>(x), static_cast<float>(y)}) > 128) (inRect ? lit : outside)++;
+  for (bool builtIn : {false, true}) {
+    SCOPED_TRACE(builtIn ? "built-in pixel font" : "TrueType font");
+    if (!builtIn && !TextCache::HasFont()) continue;  // this machine has only the built-in one
+    TextCache::UseBuiltInFont(builtIn);
+    Frame();
+    TextCache::UseBuiltInFont(false);
+    int lit = 0, outside = 0, left = 10000, right = -1;
+    for (int y = 300; y < 420; ++y)
+      for (int x = 400; x < 880; ++x) {
+        bool inRect = x >= 440 && x < 840 && y >= 320 && y < 400;
+        if (RedAt(frame_, {static_cast<float>(x), static_cast<float>(y)}) <= 128) continue;
+        (inRect ? lit : outside)++;
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    EXPECT_GT(lit, 300) << "the glyphs are drawn";
+    EXPECT_EQ(outside, 0) << "centred text of this size fits its rectangle";
+    EXPECT_NEAR((left + right + 1) * 0.5f, 640, 6) << "centred on the rectangle";
+    // Eleven cells of six, less the gap after the last, at 48 / 9 pixels a cell: what is
+    // measured is what is drawn, so the centring holds.
+    if (builtIn) {
+      EXPECT_NEAR(right + 1 - left, 11 * 6 * 48.0f / 9 - 48.0f / 9, 3);
     }
-  EXPECT_GT(lit, 300) << "the glyphs are drawn";
-  EXPECT_EQ(outside, 0) << "centred text of this size fits its rectangle";
+  }
   EXPECT_FALSE(ui().PointerOverUi(Screen({}))) << "text does not take presses unless asked";
 }
 
