@@ -22,7 +22,7 @@ const char* UsageText() {
          "              [--autopilot [--play-again]] [--area NAME] [--input FILE] [--probe PATH]... [--save FILE]\n"
          "                                               run without window or sound; prints a JSON summary\n"
          "                                               (--play-again: the autopilot restarts after each game over)\n"
-         "  thunderclaw --screenshot FILE.png --scene NAME [--seconds S] [same options as --headless]\n"
+         "  thunderclaw --screenshot FILE.png --scene NAME [--seconds S] [--size WxH] [same options as --headless]\n"
          "  thunderclaw --check-content                  load all content and list every problem\n"
          "  thunderclaw --scenario FILE.json             run a headless scenario and check its expectations\n"
          "  any mode: --content DIR                      use another content folder\n";
