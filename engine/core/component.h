@@ -23,6 +23,7 @@ enum CallbackBits : uint32_t {
   kCallFrame = 1u << 0,
   kCallPhysicsStep = 1u << 1,
   kCallFirstFrame = 1u << 2,
+  kCallContacts = 1u << 3,  // any of TriggerEnter, TriggerStay, TriggerExit, CollisionEnter
 };
 
 /// A behaviour on a scene object. Callbacks run on the main thread in the fixed frame order;
@@ -69,6 +70,8 @@ class Component {
   bool IsActiveAndEnabled() const;
   bool IsMarkedForDestroy() const { return markedForDestroy_; }
   bool IsCreated() const { return created_; }
+  /// The CallbackBits of its class, kept when it was attached.
+  uint32_t Callbacks() const { return callbacks_; }
 
   template <class T>
   T* GetComponent() const;
@@ -105,6 +108,7 @@ class Component {
   bool released_ = false;
   bool liveState_ = false;  // last reported active-and-enabled state
   uint64_t creationIndex_ = 0;
+  uint32_t callbacks_ = 0;
 };
 
 /// Which callbacks class T overrides (found at compile time from its member pointers).
@@ -114,6 +118,11 @@ constexpr uint32_t CallbackMaskOf() {
   if constexpr (!std::is_same_v<decltype(&T::Frame), void (Component::*)()>) m |= kCallFrame;
   if constexpr (!std::is_same_v<decltype(&T::PhysicsStep), void (Component::*)()>) m |= kCallPhysicsStep;
   if constexpr (!std::is_same_v<decltype(&T::FirstFrame), void (Component::*)()>) m |= kCallFirstFrame;
+  if constexpr (!std::is_same_v<decltype(&T::TriggerEnter), void (Component::*)(Collider2D&)> ||
+                !std::is_same_v<decltype(&T::TriggerStay), void (Component::*)(Collider2D&)> ||
+                !std::is_same_v<decltype(&T::TriggerExit), void (Component::*)(Collider2D&)> ||
+                !std::is_same_v<decltype(&T::CollisionEnter), void (Component::*)(Collision2D&)>)
+    m |= kCallContacts;
   return m;
 }
 

@@ -107,6 +107,7 @@ void World::OnComponentAttached(Component* c) {
   c->creationIndex_ = nextComponentIndex_++;
   allComponents_.push_back(c);
   uint32_t mask = c->CallbackMask();
+  c->callbacks_ = mask;
   if (mask & kCallFrame) frameList_.push_back(c);
   if (mask & kCallPhysicsStep) physicsList_.push_back(c);
   pendingFirstFrame_.push_back(c);

@@ -734,6 +734,9 @@ bool PhysicsWorld2D::Deliver(Collider2D* self, Handle selfHandle, Collider2D* ot
     // Index loop with the count fixed: a callback may add components.
     for (size_t i = 0, n = comps.size(); i < n && i < comps.size(); ++i) {
       Component* comp = comps[i].get();
+      // Most components (sprites, brains, stats) hear no contacts: their empty callbacks and
+      // the checks after them are skipped, many times a step in a crowd.
+      if (!(comp->Callbacks() & kCallContacts)) continue;
       if (!comp->IsCreated() || !comp->IsActiveAndEnabled()) continue;
       switch (kind) {
         case Kind::TriggerEnter: comp->TriggerEnter(*other); break;

@@ -10,6 +10,11 @@ using Lines = std::vector<std::string>;
 
 class ContactsTest : public PhysicsTest {};
 
+/// Overrides no handler of its own: it hears contacts through ContactLog's.
+class InheritedLog : public ContactLog {
+  TC_COMPONENT(InheritedLog, ContactLog)
+};
+
 TEST_F(ContactsTest, StayIsRaisedEveryStepWhileOverlappingAndExitOnSeparation) {
   SceneObject* zone = Make("Zone");
   Box(zone, {2, 2}, true);
@@ -263,6 +268,19 @@ TEST_F(ContactsTest, EventsGoOnlyToEnabledComponents) {
   EXPECT_TRUE(ContactLog::Journal().empty());
   log->SetEnabled(true);
   EXPECT_EQ(StepJournal(), Lines{"Zone:stay:Visitor"}) << "the contact went on meanwhile";
+}
+
+// Contacts skip components whose class has no handler; a handler inherited from a base counts.
+TEST_F(ContactsTest, HandlersInheritedFromABaseClassAreCalled) {
+  SceneObject* zone = Make("Zone");
+  Box(zone, {2, 2}, true);
+  Add<Rigidbody2D>(zone, [](Rigidbody2D& rb) { rb.gravityScale = 0; });  // a component with no handler before it
+  Add<InheritedLog>(zone, [](InheritedLog& l) { l.label = "Heir"; });
+  SceneObject* visitor = Make("Visitor");
+  Body(visitor);
+  Box(visitor, {0.5f, 0.5f});
+  EXPECT_EQ(StepJournal(), Lines{"Heir:enter:Visitor"});
+  EXPECT_EQ(StepJournal(), Lines{"Heir:stay:Visitor"});
 }
 
 }  // namespace
