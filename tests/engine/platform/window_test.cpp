@@ -213,9 +213,14 @@ TEST_F(WindowTest, FingersBecomePointersInLogicalPixelsWithReusedIds) {
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].id, 1);
   EXPECT_EQ(seen[1].id, 2);
-  Vec2 want = box.WindowToLogical({0.25f * 1000, 0.5f * 1000});
-  EXPECT_NEAR(seen[0].position.x, want.x, 1.5f);
-  EXPECT_NEAR(seen[0].position.y, want.y, 1.5f);
+  // The window is square: the logical screen has bars above and below, and a finger off the
+  // middle row shows whether its height is mapped through them.
+  for (int i = 0; i < 2; ++i) {
+    Vec2 window = i == 0 ? Vec2{250, 500} : Vec2{750, 600};
+    Vec2 want = box.WindowToLogical(window);
+    EXPECT_NEAR(seen[static_cast<size_t>(i)].position.x, want.x, 1.5f) << i;
+    EXPECT_NEAR(seen[static_cast<size_t>(i)].position.y, want.y, 1.5f) << i;
+  }
 
   Pump(Finger(SDL_FINGERMOTION, 12, 0.8f, 0.6f));
   ASSERT_EQ(seen.size(), 3u);
