@@ -132,20 +132,27 @@ void BM_Draw2000SpritesSomeMasked(benchmark::State& state) {
 }
 BENCHMARK(BM_Draw2000SpritesSomeMasked)->ArgName("direct")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-// The Sandbox scene as the game draws it: scenery, the rex with its masked shine, particles, the
-// interface. Half a second in, so the roar's breath and the fire are out.
-void BM_DrawSandboxFrame(benchmark::State& state) {
+// Loads the Sandbox scene into `world` and plays half a second of it, so the roar's breath and
+// the fire are out; false (the benchmark skipped) without the scene.
+bool LoadSandbox(World& world, benchmark::State& state) {
   Content::SetRoot(TC_CONTENT_DIR);
   Content::LoadProjectSettings();
   RegisterRenderAssets(TC_CONTENT_DIR);
   Time::Reset();
-  World world;
   world.SetSceneLoader(LoadScene);
   if (!world.LoadSceneNow("Sandbox")) {
     state.SkipWithError("no Sandbox scene");
-    return;
+    return false;
   }
   for (int i = 0; i < 27; ++i) world.RunFrame(1.0f / 60);
+  return true;
+}
+
+// The Sandbox scene as the game draws it: scenery, the rex with its masked shine, particles, the
+// interface, half a second in.
+void BM_DrawSandboxFrame(benchmark::State& state) {
+  World world;
+  if (!LoadSandbox(world, state)) return;
   const ProjectSettings& ps = ProjectSettings::Current();
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, ps.logicalWidth, ps.logicalHeight, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_Renderer* renderer = state.range(0) == 1 ? nullptr : SDL_CreateSoftwareRenderer(surface);
@@ -165,6 +172,31 @@ void BM_DrawSandboxFrame(benchmark::State& state) {
   SDL_FreeSurface(surface);
 }
 BENCHMARK(BM_DrawSandboxFrame)->ArgName("direct")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The Sandbox frame in a window without a GPU: SDL's software renderer on the window's XRGB
+// surface, which the render system draws through our rasteriser and copies in one piece.
+// Arg is the window's height (16:9), so the copy's share shows at the logical size and above it.
+void BM_DrawSandboxFrameInSoftwareWindow(benchmark::State& state) {
+  World world;
+  if (!LoadSandbox(world, state)) return;
+  const ProjectSettings& ps = ProjectSettings::Current();
+  const int h = static_cast<int>(state.range(0)), w = h * 16 / 9;
+  SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(screen);
+  SDL_RenderSetLogicalSize(renderer, ps.logicalWidth, ps.logicalHeight);
+  RenderSystem& rs = world.System<RenderSystem>();
+  rs.SetTarget(renderer, ps.logicalWidth, ps.logicalHeight);
+  if (!rs.DrawsDirect()) state.SkipWithError("the software renderer is not drawn directly");
+  for (auto _ : state) {
+    rs.Render();
+    SDL_RenderFlush(renderer);
+  }
+  state.counters["drawn"] = rs.lastStats().drawn;
+  rs.SetTarget(static_cast<SDL_Renderer*>(nullptr), ps.logicalWidth, ps.logicalHeight);
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(screen);
+}
+BENCHMARK(BM_DrawSandboxFrameInSoftwareWindow)->ArgName("height")->Arg(720)->Arg(1080)->Unit(benchmark::kMillisecond);
 
 // Headless: a frame of the world with 2,000 renderers and no target costs the render system nothing.
 void BM_Headless2000SpritesFrame(benchmark::State& state) {

@@ -31,6 +31,12 @@ RenderResources::RenderResources(SDL_Surface* target)
   rasterizer_.SetTarget(PixelTarget::Of(target));
 }
 
+void RenderResources::SetDirectTarget(SDL_Surface* target) {
+  if (!directTarget_ || !target) return;
+  directTarget_ = target;
+  rasterizer_.SetTarget(PixelTarget::Of(target));
+}
+
 RenderResources::~RenderResources() {
   text_.reset();
   for (auto& [s, e] : textures_)

@@ -65,6 +65,9 @@ class RenderResources {
   /// True when drawing goes straight into a surface.
   bool direct() const { return directTarget_ != nullptr; }
   SDL_Surface* directTarget() const { return directTarget_; }
+  /// Draws into `target` (RGBA32) from now on, keeping every image made so far (a resized
+  /// window's new frame). Only for resources made for direct drawing.
+  void SetDirectTarget(SDL_Surface* target);
   SurfaceRasterizer& rasterizer() { return rasterizer_; }
   /// The sprite's texture, made from its rasterised pixels on first use; null if that fails.
   SDL_Texture* TextureOf(const Sprite& sprite);

@@ -32,19 +32,69 @@ struct DrawItem {
 
 RenderSystem::RenderSystem(World& world) : world_(world) {}
 
-RenderSystem::~RenderSystem() = default;
+RenderSystem::~RenderSystem() {
+  resources_.reset();
+  ReleaseFrame();
+}
+
+bool RenderSystem::DrawsDirect() const { return resources_ && resources_->direct(); }
 
 void RenderSystem::SetTarget(SDL_Renderer* renderer, int logicalW, int logicalH) {
   resources_.reset();
+  ReleaseFrame();
   prewarmedCount_ = 0;
   target_ = renderer;
   logicalW_ = std::max(logicalW, 1);
   logicalH_ = std::max(logicalH, 1);
-  if (target_) resources_ = std::make_unique<RenderResources>(target_);
+  if (!target_) return;
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(target_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) && MakeFrame()) return;
+  resources_ = std::make_unique<RenderResources>(target_);
+}
+
+bool RenderSystem::MakeFrame() {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(target_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+  frame_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (frame_) frameTexture_ = SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+  if (!frameTexture_) {
+    Log::WarningOnce("software-frame", std::string("drawing through SDL's software renderer: ") + SDL_GetError());
+    ReleaseFrame();
+    return false;
+  }
+  // The frame is opaque and replaces what is there.
+  SDL_SetTextureBlendMode(frameTexture_, SDL_BLENDMODE_NONE);
+  // A new size keeps the sprite images made so far (a window dragged wider makes many sizes).
+  if (resources_ && resources_->direct()) {
+    resources_->SetDirectTarget(frame_);
+  } else {
+    resources_ = std::make_unique<RenderResources>(frame_);
+    prewarmedCount_ = 0;
+  }
+  return true;
+}
+
+void RenderSystem::ReleaseFrame() {
+  if (frameTexture_) SDL_DestroyTexture(frameTexture_);
+  if (frame_) SDL_FreeSurface(frame_);
+  frameTexture_ = nullptr;
+  frame_ = nullptr;
+}
+
+void RenderSystem::ShowFrame() {
+  SDL_UpdateTexture(frameTexture_, nullptr, frame_->pixels, frame_->pitch);
+  // The frame is already letterboxed at the output size: copy it without the logical scaling,
+  // then put that back, since SDL maps the pointer through it.
+  int lw = 0, lh = 0;
+  SDL_RenderGetLogicalSize(target_, &lw, &lh);
+  SDL_RenderSetLogicalSize(target_, 0, 0);
+  SDL_RenderCopy(target_, frameTexture_, nullptr, nullptr);
+  if (lw > 0 && lh > 0) SDL_RenderSetLogicalSize(target_, lw, lh);
 }
 
 void RenderSystem::SetTarget(SDL_Surface* surface, int logicalW, int logicalH) {
   resources_.reset();
+  ReleaseFrame();
   prewarmedCount_ = 0;
   target_ = nullptr;
   logicalW_ = std::max(logicalW, 1);
@@ -54,12 +104,25 @@ void RenderSystem::SetTarget(SDL_Surface* surface, int logicalW, int logicalH) {
 
 void RenderSystem::Render() {
   if (!resources_) return;
+  if (frame_) {
+    // A resized window has a new output size; the frame follows it.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(target_, &w, &h);
+    if (w != frame_->w || h != frame_->h) {
+      ReleaseFrame();
+      if (!MakeFrame()) {
+        resources_ = std::make_unique<RenderResources>(target_);
+        prewarmedCount_ = 0;
+      }
+    }
+  }
   // Sprites loaded since the last frame get their textures before drawing starts.
   if (size_t n = SpriteLibrary::LoadedCount(); n != prewarmedCount_) {
     resources_->Prewarm(SpriteLibrary::Loaded());
     prewarmedCount_ = n;
   }
   DrawFrame(*resources_, logicalW_, logicalH_);
+  if (frame_) ShowFrame();
 }
 
 void RenderSystem::Add(Renderer* r) {

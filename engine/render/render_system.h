@@ -7,6 +7,7 @@
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 
 namespace tc {
 
@@ -25,13 +26,17 @@ class RenderSystem : public WorldSystem {
 
   /// Draws into `renderer` from now on, in a logical `logicalW` x `logicalH` pixel space (the
   /// window's letterboxing maps it to the screen). Null stops drawing. Call SetTarget(nullptr, ...)
-  /// before destroying the SDL renderer: its textures are freed here.
+  /// before destroying the SDL renderer: its textures are freed here. A software renderer (a
+  /// window without a GPU) is drawn through our own rasteriser into a frame of its output size,
+  /// which is then copied in one piece: SDL's software triangles are many times slower.
   void SetTarget(SDL_Renderer* renderer, int logicalW, int logicalH);
   /// Draws straight into `surface` (RGBA32) instead, scaled and letterboxed from the logical
   /// size: the fast way to draw without a GPU (a window's surface, an offscreen picture).
   void SetTarget(SDL_Surface* surface, int logicalW, int logicalH);
   SDL_Renderer* target() const { return target_; }
   bool HasTarget() const { return resources_ != nullptr; }
+  /// True when frames are drawn by our rasteriser (a surface target, or a software renderer).
+  bool DrawsDirect() const;
   int logicalWidth() const { return logicalW_; }
   int logicalHeight() const { return logicalH_; }
 
@@ -66,6 +71,12 @@ class RenderSystem : public WorldSystem {
     Renderer* renderer;
     uint64_t seq;
   };
+  /// For a software renderer: the frame surface and its texture at the renderer's output size;
+  /// false (nothing made) when SDL cannot make them.
+  bool MakeFrame();
+  void ReleaseFrame();
+  /// Copies the drawn frame onto the software renderer, one pixel per output pixel.
+  void ShowFrame();
   void DrawMaskedRun(Painter& painter, const std::vector<Renderer*>& run, bool inside);
   void DrawMaskedRunDirect(Painter& painter, const std::vector<Renderer*>& run, bool inside, int x0, int y0, int x1,
                            int y1);
@@ -74,6 +85,8 @@ class RenderSystem : public WorldSystem {
   SDL_Renderer* target_ = nullptr;
   int logicalW_ = 1280, logicalH_ = 720;
   std::unique_ptr<RenderResources> resources_;
+  SDL_Surface* frame_ = nullptr;         // software renderer: what our rasteriser draws into
+  SDL_Texture* frameTexture_ = nullptr;  // and how it reaches the renderer
   size_t prewarmedCount_ = 0;
   std::vector<Entry> renderers_;
   std::vector<SpriteMask*> masks_;

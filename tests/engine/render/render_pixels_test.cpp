@@ -273,6 +273,108 @@ TEST(RenderPaths, DirectAndSdlFramesAgree) {
   SDL_FreeSurface(b);
 }
 
+/// The largest channel difference between two pictures of the same size, any formats.
+int WorstDifference(SDL_Surface* a, SDL_Surface* b) {
+  SDL_Surface* ca = SDL_ConvertSurfaceFormat(a, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_Surface* cb = SDL_ConvertSurfaceFormat(b, SDL_PIXELFORMAT_RGBA32, 0);
+  int worst = ca && cb && ca->w == cb->w && ca->h == cb->h ? 0 : 999;
+  for (int y = 0; worst < 999 && y < ca->h; ++y)
+    for (int x = 0; x < ca->w; ++x) {
+      auto pa = PixelAt(ca, x, y), pb = PixelAt(cb, x, y);
+      worst = std::max({worst, std::abs(pa.r - pb.r), std::abs(pa.g - pb.g), std::abs(pa.b - pb.b)});
+    }
+  SDL_FreeSurface(ca);
+  SDL_FreeSurface(cb);
+  return worst;
+}
+
+/// A rotated translucent disc and a masked square: both kinds of draw a frame has.
+void AddAgreementScene(World& world) {
+  test::AddCamera(world, 5)->backgroundColor = {0.2f, 0.3f, 0.4f, 1};
+  Sprite* disc = test::MakeShapeSprite("window_disc", ShapeType::Circle, {1, 0.5f, 0, 1}, {4, 4});
+  Sprite* square = test::MakeShapeSprite("window_square", ShapeType::Rect, {0, 1, 0, 1}, {1, 1});
+  SceneObject* o = world.CreateObject("Disc");
+  o->SetLocalRotation(30);
+  auto* r = o->AddComponent<SpriteRenderer>();
+  r->SetSprite(disc);
+  r->color = {1, 1, 1, 0.7f};
+  SceneObject* s = world.CreateObject("Masked");
+  s->SetLocalScale({6, 6, 1});
+  auto* m = s->AddComponent<SpriteRenderer>();
+  m->SetSprite(square);
+  m->maskInteraction = MaskInteraction::VisibleInsideMask;
+  m->orderInLayer = 1;
+  world.CreateObject("Mask")->AddComponent<SpriteMask>()->sprite = AssetRef<Sprite>(disc);
+}
+
+TEST(RenderPaths, ASoftwareRendererIsDrawnByOurRasteriserAndKeepsItsLogicalSize) {
+  // A window-like ARGB screen wider than the logical square: bars left and right.
+  test::LogicalSize size(64, 64);
+  World world;
+  AddAgreementScene(world);
+  SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 128, 96, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(screen);
+  ASSERT_TRUE(screen && r);
+  SDL_RenderSetLogicalSize(r, 64, 64);
+  auto& rs = world.System<RenderSystem>();
+  rs.SetTarget(r, 64, 64);
+  EXPECT_TRUE(rs.DrawsDirect());
+  EXPECT_EQ(rs.target(), r);
+  rs.Render();
+  SDL_RenderFlush(r);
+  SDL_Surface* want = RenderToSurface(world, 128, 96, 1, RasterPath::Direct);
+  EXPECT_LE(WorstDifference(screen, want), 1) << "the same picture as an offscreen frame of that size";
+  int lw = 0, lh = 0;
+  SDL_RenderGetLogicalSize(r, &lw, &lh);
+  EXPECT_EQ(lw, 64) << "the pointer mapping SDL does through the logical size is kept";
+  EXPECT_EQ(lh, 64);
+  EXPECT_EQ(rs.lastStats().masked, 1);
+  rs.SetTarget(static_cast<SDL_Renderer*>(nullptr), 64, 64);
+  EXPECT_FALSE(rs.HasTarget());
+  SDL_FreeSurface(want);
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(screen);
+}
+
+TEST(RenderPaths, ASoftwareWindowsFrameFollowsItsSize) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video driver: " << SDL_GetError();
+  test::LogicalSize size(64, 64);
+  World world;
+  AddAgreementScene(world);
+  SDL_Window* window = SDL_CreateWindow("frame", 0, 0, 200, 100, SDL_WINDOW_RESIZABLE);
+  SDL_Renderer* r = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+  if (!r) {
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    GTEST_SKIP() << "no software renderer for a window: " << SDL_GetError();
+  }
+  SDL_RenderSetLogicalSize(r, 64, 64);
+  auto& rs = world.System<RenderSystem>();
+  rs.SetTarget(r, 64, 64);
+  EXPECT_TRUE(rs.DrawsDirect());
+  for (SDL_Point wh : {SDL_Point{200, 100}, SDL_Point{90, 150}, SDL_Point{300, 300}}) {
+    SDL_SetWindowSize(window, wh.x, wh.y);
+    SDL_PumpEvents();
+    rs.Render();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    SDL_Surface* shown = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    // With a logical size SDL reads only the letterboxed part.
+    SDL_RenderSetLogicalSize(r, 0, 0);
+    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, shown->pixels, shown->pitch);
+    SDL_RenderSetLogicalSize(r, 64, 64);
+    SDL_Surface* want = RenderToSurface(world, w, h, 1, RasterPath::Direct);
+    EXPECT_LE(WorstDifference(shown, want), 1) << w << "x" << h;
+    SDL_FreeSurface(want);
+    SDL_FreeSurface(shown);
+  }
+  rs.SetTarget(static_cast<SDL_Renderer*>(nullptr), 64, 64);
+  SDL_DestroyRenderer(r);
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 TEST(RenderPaths, WorkerCountDoesNotChangeThePicture) {
   // Overlapping translucent, rotated and additive draws: each pixel must see them in order
   // however the rows are shared out.
