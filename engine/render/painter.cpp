@@ -356,6 +356,8 @@ void Painter::DrawPixelText(std::string_view line, Vec2 topLeft, float size, Col
   std::vector<ColorVertex> tris;
   float x = topLeft.x;
   for (char ch : line) {
+    // A character beyond ASCII is one cell (the font's '?'), not one per byte.
+    if ((static_cast<unsigned char>(ch) & 0xC0) == 0x80) continue;
     const uint8_t* g = PixelFont::Glyph(ch);
     for (int row = 0; row < PixelFont::kGlyphHeight; ++row)
       for (int col = 0; col < PixelFont::kGlyphWidth; ++col) {

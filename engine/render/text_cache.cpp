@@ -73,6 +73,13 @@ TTF_Font* FontFor(int sizePx, bool bold, int outline) {
 
 int ClampSize(int sizePx) { return std::max(1, std::min(sizePx, 512)); }
 
+// Characters of UTF-8 text: every byte but the continuation bytes of a longer character.
+size_t CharacterCount(std::string_view text) {
+  size_t n = 0;
+  for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -104,7 +111,7 @@ Vec2 TextCache::MeasureLine(std::string_view text, int sizePx, bool bold) {
 #endif
   (void)bold;
   float cell = static_cast<float>(sizePx) / PixelFont::kLineHeight;
-  return {cell * PixelFont::kAdvance * static_cast<float>(text.size()), cell * PixelFont::kLineHeight};
+  return {cell * PixelFont::kAdvance * static_cast<float>(CharacterCount(text)), cell * PixelFont::kLineHeight};
 }
 
 float TextCache::LineHeight(int sizePx, bool bold) {

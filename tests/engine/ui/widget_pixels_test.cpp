@@ -191,5 +191,23 @@ TEST_F(WidgetPixels, TextDrawsInsideItsRectangleInEitherFont) {
   EXPECT_FALSE(ui().PointerOverUi(Screen({}))) << "text does not take presses unless asked";
 }
 
+TEST_F(WidgetPixels, BuiltInFontDrawsACharacterBeyondAsciiAsOneMark) {
+  auto* t = Widget("Label", {}, {600, 80})->AddComponent<Text>();
+  t->fontSize = 36;
+  t->color = {1, 0, 0, 1};
+  TextCache::UseBuiltInFont(true);
+  t->text = "\xC3\x89\xE2\x80\xA6" "A";  // E acute, an ellipsis, A: three characters in six bytes
+  Frame();
+  std::vector<int> accented;
+  for (int x = 300; x < 980; ++x) accented.push_back(RedAt(frame_, {static_cast<float>(x), 360}));
+  t->text = "??A";
+  Frame();
+  TextCache::UseBuiltInFont(false);
+  std::vector<int> plain;
+  for (int x = 300; x < 980; ++x) plain.push_back(RedAt(frame_, {static_cast<float>(x), 360}));
+  EXPECT_GT(std::count_if(plain.begin(), plain.end(), [](int r) { return r > 128; }), 10) << "the row crosses the glyphs";
+  EXPECT_EQ(accented, plain) << "measured and drawn as three characters, the font's '?' for each it lacks";
+}
+
 }  // namespace
 }  // namespace tc
