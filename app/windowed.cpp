@@ -19,6 +19,7 @@
 #include "engine/platform/sqlite_settings_store.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_system.h"
+#include "engine/render/sprite_library.h"
 
 namespace tc {
 namespace {
@@ -61,6 +62,9 @@ int RunWindowed(const Options& o) {
     RenderSystem& render = world.System<RenderSystem>();
     const ProjectSettings& project = ProjectSettings::Current();
     render.SetTarget(window.renderer(), project.logicalWidth, project.logicalHeight);
+    // The first frame makes the pixels of every atlas, so no sprite is rasterised mid-run when a
+    // template first shows it (the whole art takes under a second).
+    SpriteLibrary::LoadAll();
     AudioSystem& audio = world.System<AudioSystem>();
     audio.OpenDevice();
     // Muted first, then the run pauses itself; the sound waits for the player's resume.

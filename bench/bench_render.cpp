@@ -198,6 +198,22 @@ void BM_DrawSandboxFrameInSoftwareWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawSandboxFrameInSoftwareWindow)->ArgName("height")->Arg(720)->Arg(1080)->Unit(benchmark::kMillisecond);
 
+// What a window's first frame spends making the pixels of every atlas in content/art.
+void BM_RasteriseAllArt(benchmark::State& state) {
+  RegisterRenderAssets(TC_CONTENT_DIR);
+  SpriteLibrary::LoadAll();
+  std::vector<Sprite*> all = SpriteLibrary::Loaded();
+  double pixels = 0;
+  for (Sprite* s : all) pixels += static_cast<double>(s->PixelWidth()) * s->PixelHeight();
+  for (auto _ : state) {
+    for (Sprite* s : all) s->DropSurface();
+    for (Sprite* s : all) benchmark::DoNotOptimize(s->Surface());
+  }
+  state.counters["sprites"] = static_cast<double>(all.size());
+  state.counters["megapixels"] = pixels / 1e6;
+}
+BENCHMARK(BM_RasteriseAllArt)->Unit(benchmark::kMillisecond);
+
 // Headless: a frame of the world with 2,000 renderers and no target costs the render system nothing.
 void BM_Headless2000SpritesFrame(benchmark::State& state) {
   Scene s(2000, 17, false, true);

@@ -175,6 +175,11 @@ std::vector<std::string> SpriteLibrary::Names() {
   return out;
 }
 
+void SpriteLibrary::LoadAll() {
+  LoadAtlas(kBuiltinAtlas);
+  for (const std::string& a : AtlasNames()) LoadAtlas(a);
+}
+
 std::vector<Sprite*> SpriteLibrary::Loaded() {
   std::vector<Sprite*> out;
   for (auto& [atlas, entry] : State().atlases)

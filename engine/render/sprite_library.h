@@ -21,6 +21,8 @@ class SpriteLibrary {
   static Sprite* Find(std::string_view fullName, std::string* error = nullptr);
   /// Every sprite name of every atlas file (loads them all).
   static std::vector<std::string> Names();
+  /// Loads every atlas file now (a window makes all their pixels before its first frame).
+  static void LoadAll();
   /// Every sprite loaded so far.
   static std::vector<Sprite*> Loaded();
   /// How many sprites are loaded (cheap; renderers compare it to know when to make textures).

@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/sprite.h"
+#include "engine/render/surface_rasterizer.h"
 #include "engine/render/tessellate.h"
 
 namespace tc {
@@ -55,17 +56,10 @@ SDL_Surface* DownsamplePremultiplied(SDL_Surface* big, int factor) {
 
 SDL_Surface* RasterizeTriangles(std::span<const ColorVertex> triangles, int w, int h, int samples) {
   samples = std::max(samples, 1);
+  // SDL clears a new surface; blending onto clear pixels leaves premultiplied colour behind,
+  // which the downsample undoes.
   SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, w * samples, h * samples, 32, SDL_PIXELFORMAT_RGBA32);
   if (!big) return nullptr;
-  SDL_Renderer* r = SDL_CreateSoftwareRenderer(big);
-  if (!r) {
-    SDL_FreeSurface(big);
-    return nullptr;
-  }
-  SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
-  SDL_RenderClear(r);
-  // Blending onto a clear surface leaves premultiplied colour behind; the downsample undoes it.
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
   std::vector<SDL_Vertex> verts;
   verts.reserve(triangles.size());
   const float k = static_cast<float>(samples);
@@ -73,9 +67,12 @@ SDL_Surface* RasterizeTriangles(std::span<const ColorVertex> triangles, int w, i
     verts.push_back({{v.pos.x * k, v.pos.y * k},
                      {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)},
                      {0, 0}});
-  if (!verts.empty()) SDL_RenderGeometry(r, nullptr, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
-  SDL_RenderFlush(r);
-  SDL_DestroyRenderer(r);
+  // Our rasteriser, not SDL's software triangles: many times faster, so every atlas can be
+  // made at start-up.
+  SurfaceRasterizer ras;
+  ras.SetTarget(PixelTarget::Of(big));
+  if (!verts.empty()) ras.Triangles(verts.data(), static_cast<int>(verts.size()), nullptr, false);
+  ras.Flush();
   SDL_Surface* out = samples == 1 ? nullptr : DownsamplePremultiplied(big, samples);
   if (samples == 1) {
     out = big;

@@ -1,6 +1,6 @@
 #pragma once
-// Rasterising vector art: shapes painted with SDL_RenderGeometry on a software renderer's
-// surface at several samples per pixel, then averaged down for smooth edges.
+// Rasterising vector art: shapes painted by our surface rasteriser at several samples per
+// pixel, then averaged down for smooth edges.
 #include <span>
 
 struct SDL_Surface;

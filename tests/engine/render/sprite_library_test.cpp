@@ -115,6 +115,11 @@ TEST_F(SpriteLibraryTest, NamesListEveryAtlasAndTheBuiltins) {
   auto names = Assets::Names("sprite");
   for (const char* want : {"builtin/white", "builtin/soft", "good/box", "good/dot", "bad/fine"})
     EXPECT_NE(std::find(names.begin(), names.end(), want), names.end()) << want;
+  // A window loads every atlas before its first frame, so that every sprite gets its pixels then.
+  SpriteLibrary::Clear();
+  EXPECT_EQ(SpriteLibrary::LoadedCount(), 0u);
+  SpriteLibrary::LoadAll();
+  EXPECT_EQ(SpriteLibrary::LoadedCount(), names.size());
 }
 
 }  // namespace
