@@ -216,6 +216,12 @@ void Input::ReleaseAll() { Enqueue({.kind = QueuedKind::ReleaseAll}); }
 
 // ---- the frame ----
 
+void Input::RaisePointer(PointerEvent e) {
+  OnInterfacePointer.Raise(e);
+  e.claimed = IsPointerClaimed(e.id);
+  OnPointer.Raise(e);
+}
+
 void Input::BeginFrame() {
   std::fill(keyPressed_.begin(), keyPressed_.end(), 0);
   std::fill(keyReleased_.begin(), keyReleased_.end(), 0);
@@ -282,7 +288,7 @@ void Input::Apply(const Queued& q, std::vector<Queued>& deferred, std::vector<ui
         } else {
           pointers_.push_back({q.id, q.position, q.position, {}, true, true, false, false});
           pressedThisFrame_.push_back(src);
-          OnPointer.Raise(e);
+          RaisePointer(e);
           return;
         }
       }
@@ -295,7 +301,7 @@ void Input::Apply(const Queued& q, std::vector<Queued>& deferred, std::vector<ui
         p->down = false;
         p->released = true;
       }
-      OnPointer.Raise(e);
+      RaisePointer(e);
       break;
     }
     case QueuedKind::PadButton: {

@@ -24,6 +24,7 @@ struct PointerEvent {
   PointerPhase phase = PointerPhase::Down;
   Vec2 position;
   Vec2 delta;  ///< movement since the previous event of this pointer, in logical pixels
+  bool claimed = false;  ///< an interface widget took this pointer's press (OnPointer only)
 };
 
 /// A pointer that is pressed, or was released this frame.
@@ -71,8 +72,12 @@ class Input : public WorldSystem {
   /// Marks a pointer's press as taken by an interface widget until it is released.
   void ClaimPointer(int id);
   bool IsPointerClaimed(int id) const;
-  /// Raised in BeginFrame for every pointer press, drag and release, in arrival order.
+  /// Raised in BeginFrame for every pointer press, drag and release, in arrival order, after
+  /// OnInterfacePointer: a press a widget took arrives marked `claimed`.
   Event<const PointerEvent&> OnPointer;
+  /// Raised just before OnPointer for the interface, which claims what lands on a widget, so
+  /// the world hears of every claim whichever subscribed first.
+  Event<const PointerEvent&> OnInterfacePointer;
 
   // Gamepads (all connected pads merged).
   bool PadButtonHeld(std::string_view button) const;
@@ -162,6 +167,8 @@ class Input : public WorldSystem {
   bool Resolve(std::string_view command, const InputBinding& in, ResolvedBinding& out) const;
   float RawPadAxis(int axis) const;
   PointerState* MutablePointer(int id);
+  /// The interface first, then the world, with the claim the interface made.
+  void RaisePointer(PointerEvent e);
 
   std::vector<Queued> queue_;
   std::vector<uint64_t> pressedThisFrame_;  // button-like sources that went down this frame

@@ -38,7 +38,7 @@ UiNode NodeFor(const SceneObject& o, const UiNode& parent) {
 }  // namespace
 
 UiSystem::UiSystem(World& world) : world_(world) {
-  world_.System<Input>().OnPointer.Add([this](const PointerEvent& e) {
+  world_.System<Input>().OnInterfacePointer.Add([this](const PointerEvent& e) {
     if (HandlePointer(e.id, e.phase, e.position) && e.phase == PointerPhase::Down)
       world_.System<Input>().ClaimPointer(e.id);
   });

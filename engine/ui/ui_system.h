@@ -17,9 +17,9 @@ class Graphic;
 class Painter;
 class Selectable;
 
-/// Routes pointers to widgets. It listens to the input service's pointer events (a press that
-/// lands on a widget is claimed there, so the world behind ignores it), and HandlePointer takes
-/// pointers directly. Headless it lays out and routes exactly the same; only drawing is skipped.
+/// Routes pointers to widgets. It listens to the input service's interface pointer events (a
+/// press that lands on a widget is claimed there, before the world hears of it, so the world
+/// behind ignores it), and HandlePointer takes pointers directly. Headless it lays out and routes exactly the same; only drawing is skipped.
 class UiSystem : public WorldSystem {
  public:
   explicit UiSystem(World& world);

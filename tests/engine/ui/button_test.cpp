@@ -168,6 +168,35 @@ TEST_F(ButtonTest, PressesOnWidgetsAreClaimedFromTheInputService) {
   EXPECT_FALSE(ui().PointerOverUi(Screen({500, 300})));
 }
 
+TEST(WidgetClaims, AWorldListenerOlderThanTheInterfaceHearsTheClaim) {
+  // The world's listener subscribes before any canvas (and so the interface) exists.
+  World world;
+  Input& input = world.System<Input>();
+  std::vector<PointerEvent> heard;
+  input.OnPointer.Add([&](const PointerEvent& e) { heard.push_back(e); });
+  auto& ps = ProjectSettings::Current();
+  const int w = ps.logicalWidth, h = ps.logicalHeight;
+  ps.logicalWidth = 1280;
+  ps.logicalHeight = 720;
+  SceneObject* hud = world.CreateObject("HUD");
+  hud->AddComponent<Canvas>();
+  SceneObject* o = world.CreateObject("Button", hud);
+  o->AddComponent<RectTransform>()->sizeDelta = {200, 100};
+  o->AddComponent<Image>();
+  o->AddComponent<Button>();
+  input.PointerDown(1, {640, 360});
+  input.PointerDown(2, {40, 40});
+  world.RunFrame(1.0f / 60);
+  input.PointerUp(1, {640, 360});
+  world.RunFrame(1.0f / 60);
+  ps.logicalWidth = w;
+  ps.logicalHeight = h;
+  ASSERT_EQ(heard.size(), 3u);
+  EXPECT_TRUE(heard[0].claimed) << "the press on the button";
+  EXPECT_FALSE(heard[1].claimed) << "the press on empty screen";
+  EXPECT_TRUE(heard[2].claimed) << "and the release of the claimed press";
+}
+
 TEST_F(ButtonTest, StateTintsTheTargetGraphic) {
   Button* b = MakeButton(R"({"pressedColor": [0.5, 0.5, 0.5, 1], "disabledColor": [1, 1, 1, 0.25]})");
   auto* img = b->object().GetComponent<Image>();
