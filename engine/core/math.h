@@ -1,6 +1,7 @@
 #pragma once
 // Small value types: 2- and 3-vectors, colours, 2D affine transforms.
 #include <cmath>
+#include <cstdint>
 
 namespace tc {
 
@@ -105,6 +106,9 @@ struct Affine2 {
 
 inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
+inline bool IsFinite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+/// A colour channel of 0..1 as a byte, rounded, out-of-range values clamped.
+inline uint8_t ChannelByte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 inline float MoveTowards(float cur, float target, float maxDelta) {
   if (std::fabs(target - cur) <= maxDelta) return target;

@@ -29,7 +29,6 @@ constexpr uint64_t kUnseen = std::numeric_limits<uint64_t>::max();
 
 b2Vec2 B2(Vec2 v) { return {v.x, v.y}; }
 Vec2 V(const b2Vec2& v) { return {v.x, v.y}; }
-bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 b2BodyType B2Type(RigidbodyType2D t) {
   switch (t) {
@@ -56,7 +55,7 @@ bool NearlyEqual(const Affine2& a, const Affine2& b) {
 bool PoseOf(const SceneObject& o, Vec2& p, float& radians) {
   p = o.position().xy();
   radians = o.rotation() * kDegToRad;
-  if (Finite(p) && std::isfinite(radians)) return true;
+  if (IsFinite(p) && std::isfinite(radians)) return true;
   Log::ErrorOnce(o.Path() + ":pose", fmt::format("{}: position or rotation is not a number; physics keeps its last pose", o.Path()));
   return false;
 }
@@ -255,7 +254,7 @@ void PhysicsWorld2D::Step(float dt) {
 
 void PhysicsWorld2D::SyncGravity() {
   Vec2 g = ProjectSettings::Current().gravity;
-  if (g == gravity_ || !Finite(g)) return;
+  if (g == gravity_ || !IsFinite(g)) return;
   gravity_ = g;
   b2world_->SetGravity(B2(g));
 }
@@ -1065,7 +1064,7 @@ struct CircleProbe {
 void PhysicsWorld2D::OverlapCircle(Vec2 centre, float radius, uint32_t layerMask, std::vector<Collider2D*>& out) {
   out.clear();
   ApplyPending();
-  if (!Finite(centre) || !std::isfinite(radius)) return;
+  if (!IsFinite(centre) || !std::isfinite(radius)) return;
   radius = std::fmax(radius, 0.0f);
 
   struct Query : b2QueryCallback {
@@ -1091,7 +1090,7 @@ void PhysicsWorld2D::OverlapCircle(Vec2 centre, float radius, uint32_t layerMask
 bool PhysicsWorld2D::OverlapsCircle(const Collider2D& collider, Vec2 centre, float radius, uint32_t layerMask) {
   ApplyPending();
   if (collider.physics_ != this || collider.fixtures_.empty()) return false;
-  if (!Finite(centre) || !std::isfinite(radius)) return false;
+  if (!IsFinite(centre) || !std::isfinite(radius)) return false;
   const CircleProbe probe(centre, std::fmax(radius, 0.0f), layerMask);
   for (b2Fixture* f : collider.fixtures_)
     // A disabled body's fixtures are out of the tree, so the wide query never sees them.
@@ -1102,7 +1101,7 @@ bool PhysicsWorld2D::OverlapsCircle(const Collider2D& collider, Vec2 centre, flo
 RaycastHit2D PhysicsWorld2D::Raycast(Vec2 origin, Vec2 direction, float length, uint32_t layerMask) {
   RaycastHit2D hit;
   ApplyPending();
-  if (!Finite(origin) || !Finite(direction) || !std::isfinite(length) || !(length > 0)) return hit;
+  if (!IsFinite(origin) || !IsFinite(direction) || !std::isfinite(length) || !(length > 0)) return hit;
   Vec2 d = direction.Normalized();
   b2Vec2 p1 = B2(origin), p2 = B2(origin + d * length);
   // Box2D asserts on a ray of no length.

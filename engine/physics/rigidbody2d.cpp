@@ -12,7 +12,6 @@
 
 namespace tc {
 namespace {
-bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 bool Refuse(const Rigidbody2D& rb, const char* what, bool ok) {
   if (ok) return false;
@@ -47,7 +46,7 @@ Vec2 Rigidbody2D::velocity() const {
 }
 
 void Rigidbody2D::SetVelocity(Vec2 v) {
-  if (Refuse(*this, "velocity", Finite(v))) return;
+  if (Refuse(*this, "velocity", IsFinite(v))) return;
   if (body_) body_->SetLinearVelocity({v.x, v.y});
   else pendingVelocity_ = v;
 }
@@ -63,7 +62,7 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
 }
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
-  if (Refuse(*this, "AddForce", Finite(force))) return;
+  if (Refuse(*this, "AddForce", IsFinite(force))) return;
   if (mode == ForceMode2D::Impulse && body_) {
     body_->ApplyLinearImpulseToCenter({force.x, force.y}, true);
     return;

@@ -25,7 +25,6 @@ float SignedArea(const std::vector<Vec2>& p) {
   return static_cast<float>(a * 0.5);
 }
 
-bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 // A convex turn at b (counter-clockwise), collinear allowed within rounding.
 bool ConvexTurn(Vec2 a, Vec2 b, Vec2 c) {
@@ -159,7 +158,7 @@ std::vector<Vec2> ConvexHull(std::vector<Vec2> pts) {
 }
 
 void ShapeList::AddCircle(Vec2 centre, float radius) {
-  if (!Finite(centre) || !std::isfinite(radius)) {
+  if (!IsFinite(centre) || !std::isfinite(radius)) {
     degenerate = true;
     return;
   }
@@ -178,7 +177,7 @@ bool ShapeList::AddConvex(const Vec2* points, int count) {
   kept.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     Vec2 p = points[i];
-    if (!Finite(p)) {
+    if (!IsFinite(p)) {
       degenerate = true;
       return false;
     }

@@ -6,17 +6,17 @@
 namespace tc {
 namespace {
 
-std::unique_ptr<AdNetwork>& CurrentSlot() {
+std::unique_ptr<AdNetwork>& CurrentNetwork() {
   static std::unique_ptr<AdNetwork> current = std::make_unique<LocalAdNetwork>();
   return current;
 }
 
 }  // namespace
 
-AdNetwork& AdNetwork::Current() { return *CurrentSlot(); }
+AdNetwork& AdNetwork::Current() { return *CurrentNetwork(); }
 
 void AdNetwork::Install(std::unique_ptr<AdNetwork> network) {
-  CurrentSlot() = network ? std::move(network) : std::make_unique<LocalAdNetwork>();
+  CurrentNetwork() = network ? std::move(network) : std::make_unique<LocalAdNetwork>();
 }
 
 AdNetworkPump::~AdNetworkPump() { AdNetwork::Current().EndSession(); }

@@ -16,7 +16,7 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
   return true;
 }
 
-std::unique_ptr<OpenLink>& CurrentSlot() {
+std::unique_ptr<OpenLink>& CurrentOpener() {
   static std::unique_ptr<OpenLink> current = std::make_unique<RecordingOpenLink>();
   return current;
 }
@@ -43,10 +43,10 @@ bool OpenLink::Open(std::string_view url) {
   return Launch(std::string(url));
 }
 
-OpenLink& OpenLink::Current() { return *CurrentSlot(); }
+OpenLink& OpenLink::Current() { return *CurrentOpener(); }
 
 void OpenLink::Install(std::unique_ptr<OpenLink> opener) {
-  CurrentSlot() = opener ? std::move(opener) : std::make_unique<RecordingOpenLink>();
+  CurrentOpener() = opener ? std::move(opener) : std::make_unique<RecordingOpenLink>();
 }
 
 bool SdlOpenLink::Launch(const std::string& url) {

@@ -20,6 +20,13 @@
 #include "engine/core/log.h"
 
 namespace tc {
+
+// Named, not anonymous: the connection's fields hold them.
+struct SqliteStmtDeleter {
+  void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+};
+using Stmt = std::unique_ptr<sqlite3_stmt, SqliteStmtDeleter>;
+
 namespace {
 
 // The kind column says which value column is meaningful.
@@ -40,11 +47,6 @@ constexpr const char* kUpsert =
 
 // Files SQLite keeps beside the database; they belong to it and move with it.
 constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
-
-struct StmtDeleter {
-  void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
-};
-using Stmt = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
 
 std::string Message(sqlite3* db, int rc) {
   const char* text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);

@@ -19,7 +19,6 @@ namespace {
 constexpr Color kNoCameraBackground{0.1f, 0.1f, 0.12f, 1};
 constexpr float kNoCameraHalfHeight = 5;  // world units
 
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
 
 struct DrawItem {
   Renderer* renderer;
@@ -167,7 +166,7 @@ void RenderSystem::DrawFrame(RenderResources& res, int logicalW, int logicalH) {
     painter.SetTransform({});
     painter.FillRect({0, 0}, {static_cast<float>(logicalW), static_cast<float>(logicalH)}, {bg.r, bg.g, bg.b, 1});
   } else {
-    SDL_SetRenderDrawColor(r, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
+    SDL_SetRenderDrawColor(r, ChannelByte(bg.r), ChannelByte(bg.g), ChannelByte(bg.b), 255);
     SDL_RenderClear(r);
   }
 

@@ -18,7 +18,6 @@ namespace {
 constexpr int kSamples = 4;
 constexpr long kMaxSampleBytes = 64L * 1024 * 1024;
 
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
 
 }  // namespace
 
@@ -65,7 +64,7 @@ SDL_Surface* RasterizeTriangles(std::span<const ColorVertex> triangles, int w, i
   const float k = static_cast<float>(samples);
   for (const ColorVertex& v : triangles)
     verts.push_back({{v.pos.x * k, v.pos.y * k},
-                     {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)},
+                     {ChannelByte(v.color.r), ChannelByte(v.color.g), ChannelByte(v.color.b), ChannelByte(v.color.a)},
                      {0, 0}});
   // Our rasteriser, not SDL's software triangles: many times faster, so every atlas can be
   // made at start-up.

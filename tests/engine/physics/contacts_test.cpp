@@ -62,14 +62,14 @@ TEST_F(ContactsTest, StayKeepsComingWhileTheVisitorSleeps) {
   EXPECT_TRUE(Only(ContactLog::Journal(), "Zone:exit").empty());
 }
 
-struct FlipCase {
+struct ContactFlipCase {
   const char* name;
   bool flipZone;  // which side is the trigger that turns solid and back: the zone or the visitor
 };
-void PrintTo(const FlipCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ContactFlipCase& c, std::ostream* os) { *os << c.name; }
 
 
-class TriggerKindTest : public ContactsTest, public ::testing::WithParamInterface<FlipCase> {};
+class TriggerKindTest : public ContactsTest, public ::testing::WithParamInterface<ContactFlipCase> {};
 
 TEST_P(TriggerKindTest, TriggerTurnedSolidAndBackMidContact) {
   const bool flipZone = GetParam().flipZone;
@@ -98,7 +98,7 @@ TEST_P(TriggerKindTest, TriggerTurnedSolidAndBackMidContact) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, TriggerKindTest,
-                         ::testing::Values(FlipCase{"Zone", true}, FlipCase{"Visitor", false}),
+                         ::testing::Values(ContactFlipCase{"Zone", true}, ContactFlipCase{"Visitor", false}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(ContactsTest, RebuildWithoutKindChangeRaisesNothingNew) {

@@ -14,6 +14,10 @@
 
 namespace tc::test {
 
+/// The keys the store tests write: enough of them that a torn save would show.
+inline constexpr int kKeys = 60;
+inline std::string Key(int i) { return "k" + std::to_string(i); }
+
 /// Names parameterized cases after their `name` field.
 struct CaseName {
   template <class T>

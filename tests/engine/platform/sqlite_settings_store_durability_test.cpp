@@ -17,12 +17,13 @@
 namespace tc {
 namespace {
 
-constexpr int kKeys = 60;
+using test::Key;
+using test::kKeys;
+
 constexpr int kRounds = 150;
 constexpr unsigned kSeed = 0x7c1a3du;
 constexpr int kMaxKillDelayUs = 30000;
 
-std::string Key(int i) { return "k" + std::to_string(i); }
 std::string Label(int generation) { return "gen-" + std::to_string(generation); }
 
 void Report(int fd, int value) {

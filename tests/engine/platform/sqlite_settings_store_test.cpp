@@ -17,14 +17,15 @@
 namespace tc {
 namespace {
 
+using test::Key;
+using test::kKeys;
+
 using test::RawDb;
 using test::ReadBytes;
 using test::TempDir;
 using test::WriteBytes;
 
-constexpr int kKeys = 60;
 
-std::string Key(int i) { return "k" + std::to_string(i); }
 
 void SetGeneration(SettingsStore& store, int generation) {
   for (int i = 0; i < kKeys; ++i) store.SetInt(Key(i), generation);
