@@ -4,9 +4,14 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "app/options.h"
+#include "app/run.h"
+#include "bench/run_scene.h"
 #include "engine/core/project_settings.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_object.h"
@@ -17,9 +22,11 @@
 #include "engine/render/painter.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/render_system.h"
+#include "engine/render/screenshot.h"
 #include "engine/render/sprite_library.h"
 #include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/surface_rasterizer.h"
 
 namespace tc {
 namespace {
@@ -197,6 +204,53 @@ void BM_DrawSandboxFrameInSoftwareWindow(benchmark::State& state) {
   SDL_FreeSurface(screen);
 }
 BENCHMARK(BM_DrawSandboxFrameInSoftwareWindow)->ArgName("height")->Arg(720)->Arg(1080)->Unit(benchmark::kMillisecond);
+
+// A frame of the run as the screenshot path draws it (the render system into a 1280 x 720
+// surface through our rasteriser): the "Endless" scene headless with the autopilot running for
+// a minute of game time, so terrain, enemies, effects and the HUD are there (units: 0), or
+// topped up to 300 live units in and ahead of the view two seconds in (units: 300). Only the
+// drawing is timed; the world stands still between draws.
+void BM_DrawRunFrame(benchmark::State& state) {
+  SetUpContent(TC_CONTENT_DIR);
+  const int units = static_cast<int>(state.range(0));
+  Options options;
+  options.autopilot = units == 0;
+  bench::RunScene scene(options, units);
+  scene.Run(units == 0 ? 3600 : 120);
+  if (!scene.error.empty()) {
+    state.SkipWithError(scene.error.c_str());
+    return;
+  }
+  World& world = *scene.world;
+  const ProjectSettings& ps = ProjectSettings::Current();
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+  {
+    RenderResources res(surface);
+    RenderSystem& rs = world.System<RenderSystem>();
+    // The first frame makes the pixels of what it draws; the rasteriser's fast paths must give
+    // the picture its plain per-texel path gives.
+    SurfaceRasterizer::SetFastPaths(false);
+    rs.DrawFrame(res, ps.logicalWidth, ps.logicalHeight);
+    std::vector<uint8_t> plain(static_cast<const uint8_t*>(surface->pixels),
+                               static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(surface->pitch) * kHeight);
+    SurfaceRasterizer::SetFastPaths(true);
+    rs.DrawFrame(res, ps.logicalWidth, ps.logicalHeight);
+    const auto* fast = static_cast<const uint32_t*>(surface->pixels);
+    long differing = 0;
+    for (size_t i = 0; i < plain.size() / 4; ++i) differing += std::memcmp(&plain[i * 4], &fast[i], 4) != 0;
+    if (const char* dir = std::getenv("TC_BENCH_FRAMES"))
+      WritePng(surface, std::string(dir) + "/run_frame_" + std::to_string(units) + ".png");
+    for (auto _ : state) rs.DrawFrame(res, ps.logicalWidth, ps.logicalHeight);
+    state.counters["fast_path_differing_px"] = static_cast<double>(differing);
+    const auto& st = rs.lastStats();
+    state.counters["drawn"] = st.drawn;
+    state.counters["culled"] = st.culled;
+    state.counters["triangles"] = static_cast<double>(st.triangles);
+    state.counters["live_units"] = bench::LiveUnits(world);
+  }
+  SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_DrawRunFrame)->ArgName("units")->Arg(0)->Arg(300)->Unit(benchmark::kMillisecond);
 
 // What a window's first frame spends making the pixels of every atlas in content/art.
 void BM_RasteriseAllArt(benchmark::State& state) {

@@ -22,6 +22,7 @@
 #include "app/run.h"
 #include "bench/box2d_copy.h"
 #include "bench/median_reporter.h"
+#include "bench/run_scene.h"
 #include "engine/core/log.h"
 #include "engine/core/project_settings.h"
 #include "engine/core/random.h"
@@ -42,7 +43,6 @@ namespace tc {
 namespace {
 
 constexpr int kLiveUnits = 300;
-constexpr int kLayoutFrames = 30;    // the terrain builder lays a block a frame until the view is covered
 constexpr int kWarmupFrames = 120;   // units land, pick their target and start walking and firing
 constexpr int kTimedFrames = 300;    // five seconds of the fight
 constexpr int kRepetitions = 5;
@@ -85,106 +85,18 @@ class PhysicsStepEnd : public WorldSystem {
   PhysicsWorld2D& physics_;
 };
 
-// The enemy kinds in roughly the shares the run's pool draws them, with a building in every fourth place.
-const char* const kEnemies[] = {"enemies/guard", "enemies/soldier", "enemies/guard",  "enemies/canister", "enemies/soldier",
-                                "enemies/brute", "enemies/guard",   "enemies/mech",   "enemies/rival_rex"};
-const char* const kBuildings[] = {"buildings/hut",       "buildings/house",     "buildings/watchtower",
-                                  "buildings/fuel_tank", "buildings/apartment", "buildings/office_tower"};
-
-int LiveUnits(World& world) {
-  int n = 0;
-  for (const UnitBase* u : world.System<UnitRoster>().units())
-    if (!u->isDead && !u->IsMarkedForDestroy() && u->object().activeInHierarchy()) ++n;
-  return n;
-}
-
-/// The run scene, set up for the measurement.
-struct RunScene {
-  MemorySettingsStore store;
-  std::unique_ptr<World> world;
+/// The run scene at 300 live units, with the stopwatch around its physics step.
+struct TimedRunScene : bench::RunScene {
   PhysicsWorld2D* physics = nullptr;
   PhysicsStepStart* stopwatch = nullptr;
-  std::string error;
 
-  RunScene() {
-    Random::Seed(1);
-    Time::Reset();
-    Services::SetSettings(&store);
-    world = std::make_unique<World>();
-    world->headless = true;
-    PrepareWorld(*world, Options{});
-    if (!world->LoadSceneNow("Endless")) {
-      error = "cannot load the Endless scene";
-      return;
-    }
+  TimedRunScene()
+      : bench::RunScene(Options{}, kLiveUnits) {
     physics = &world->System<PhysicsWorld2D>();
     stopwatch = &world->System<PhysicsStepStart>();
     world->System<PhysicsStepEnd>();
-    // The bench brings the count to 300 itself and keeps it there: no spawns on the run's timer.
-    for (EnemySpawnerServant* s : world->FindAll<EnemySpawnerServant>()) s->SetEnabled(false);
-    SceneObject* heroObject = world->FindRoot("Player");
-    hero_ = heroObject ? heroObject->GetComponent<UnitBase>() : nullptr;
-    if (!hero_) {
-      error = "the Endless scene has no /Player unit";
-      return;
-    }
-    for (int i = 0; i < kLayoutFrames; ++i) world->RunFrame(Time::kHeadlessFrameTime);
-    startX_ = heroObject->position().x + 3;
-    endX_ = startX_ + 27;
-    if (auto* builder = world->FindFirst<EnvironmentBuilderServant>()) endX_ = builder->lastSpawnX - 1;
-    Replenish();
-    for (int i = 0; i < kWarmupFrames && error.empty(); ++i) {
-      world->RunFrame(Time::kHeadlessFrameTime);
-      Replenish();
-    }
+    if (error.empty()) Run(kWarmupFrames);
   }
-  ~RunScene() {
-    world.reset();
-    Services::SetSettings(nullptr);
-  }
-
-  /// Between frames: heals the hero, who takes every hit as usual but must outlive the window
-  /// (a game over would stop the fight), and brings the live units back to 300 with enemies and
-  /// buildings (units walk into pits, crates break, coins are taken), each on the ground straight
-  /// below a place between the hero and the end of the laid terrain; places step on by the
-  /// golden ratio so they stay spread.
-  void Replenish() {
-    if (UnitBase* u = hero_.Get(); u && !u->isDead) u->hp = u->maxHp;
-    else error = "the hero died";
-    const int need = kLiveUnits - LiveUnits(*world);
-    if (need <= 0) return;
-    const uint32_t ground = 1u << ProjectSettings::Current().LayerIndex("Ground");
-    SceneObject* enemies = world->FindRoot("Enemies");
-    SceneObject* buildings = world->FindRoot("Buildings");
-    for (int i = 0; i < need; ++i, ++spawned_) {
-      const bool building = spawned_ % 4 == 3;
-      const char* name = building ? kBuildings[(spawned_ / 4) % 6] : kEnemies[(spawned_ - spawned_ / 4) % 9];
-      auto* tmpl = Assets::Find<ObjectTemplate>(name);
-      if (!tmpl) {
-        error = std::string("no template ") + name;
-        return;
-      }
-      const double golden = 0.6180339887498949;
-      float x = startX_ + (endX_ - startX_) * static_cast<float>(std::fmod((spawned_ + 0.5) * golden, 1.0));
-      RaycastHit2D hit;
-      for (int tries = 0; tries < 100 && !hit; ++tries, x += 0.5f) {
-        if (x > endX_) x = startX_;
-        hit = Physics2D::Raycast({x, 30}, {0, -1}, 60, ground);
-      }
-      if (!hit) {
-        error = "no ground ahead of the hero";
-        return;
-      }
-      Instantiate(*tmpl, {hit.point.x, hit.point.y + 0.05f, 0}, 0, building ? buildings : enemies);
-    }
-  }
-
-  int spawned() const { return spawned_; }
-
- private:
-  Ref<UnitBase> hero_;
-  float startX_ = 0, endX_ = 0;
-  int spawned_ = 0;
 };
 
 /// A plain Box2D world kept a copy of another's bodies: before each use it copies what changed
@@ -294,12 +206,12 @@ class BareMirror {
 // Each iteration runs one frame of the scene, then brings the mirror level with it and steps the
 // mirror as many times as the frame stepped; only the frame and the mirror's steps are timed.
 void BM_RunFrame(benchmark::State& state) {
-  RunScene scene;
+  TimedRunScene scene;
   if (!scene.error.empty()) {
     state.SkipWithError(scene.error.c_str());
     return;
   }
-  const int unitsAtStart = LiveUnits(*scene.world);
+  const int unitsAtStart = bench::LiveUnits(*scene.world);
   const int spawnedAtStart = scene.spawned();
   BareMirror bare(scene.physics->box2d());
   PhysicsTimes& physics = scene.stopwatch->times;
@@ -335,7 +247,7 @@ void BM_RunFrame(benchmark::State& state) {
   state.counters["bare_step_ms"] = bareSteps > 0 ? bareSeconds / static_cast<double>(bareSteps) * 1e3 : 0;
   state.counters["steps_per_frame"] = static_cast<double>(physics.steps) / frames;
   state.counters["units_start"] = unitsAtStart;
-  state.counters["units_end"] = LiveUnits(*scene.world);
+  state.counters["units_end"] = bench::LiveUnits(*scene.world);
   state.counters["topped_up"] = scene.spawned() - spawnedAtStart;
   state.counters["bodies"] = bare.BodyCount();
   state.counters["contacts"] = bare.ContactCount();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -19,6 +20,15 @@ inline uint32_t Div255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
 
 inline uint32_t Pack(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return r | (g << 8) | (b << 16) | (a << 24); }
 
+// a + (b - a) * w / 256 per channel, two channels at a time: red and blue, then green and alpha.
+inline uint32_t Lerp2(uint32_t a, uint32_t b, uint32_t w) {
+  uint32_t rbA = a & 0x00FF00FF, gaA = (a >> 8) & 0x00FF00FF;
+  uint32_t rbB = b & 0x00FF00FF, gaB = (b >> 8) & 0x00FF00FF;
+  uint32_t rb = (rbA * (256 - w) + rbB * w) >> 8;
+  uint32_t ga = (gaA * (256 - w) + gaB * w) >> 8;
+  return (rb & 0x00FF00FF) | ((ga & 0x00FF00FF) << 8);
+}
+
 // Bilinear sample of a padded premultiplied image at texel coordinates in 16.16 fixed point;
 // the caller keeps the coordinates within the image and its border.
 inline uint32_t Sample(const uint32_t* base, int stride, int32_t fx, int32_t fy) {
@@ -29,15 +39,7 @@ inline uint32_t Sample(const uint32_t* base, int stride, int32_t fx, int32_t fy)
   if ((p00 | p10 | p01 | p11) == 0) return 0;
   if (p00 == p10 && p00 == p01 && p00 == p11) return p00;
   const uint32_t ax = static_cast<uint32_t>(fx & 0xFFFF) >> 8, ay = static_cast<uint32_t>(fy & 0xFFFF) >> 8;
-  // Two channels at a time: red and blue, then green and alpha.
-  auto lerp2 = [](uint32_t a, uint32_t b, uint32_t w) {
-    uint32_t rbA = a & 0x00FF00FF, gaA = (a >> 8) & 0x00FF00FF;
-    uint32_t rbB = b & 0x00FF00FF, gaB = (b >> 8) & 0x00FF00FF;
-    uint32_t rb = (rbA * (256 - w) + rbB * w) >> 8;
-    uint32_t ga = (gaA * (256 - w) + gaB * w) >> 8;
-    return (rb & 0x00FF00FF) | ((ga & 0x00FF00FF) << 8);
-  };
-  return lerp2(lerp2(p00, p10, ax), lerp2(p01, p11, ax), ay);
+  return Lerp2(Lerp2(p00, p10, ax), Lerp2(p01, p11, ax), ay);
 }
 
 // Premultiplied "over": src + dst * (1 - src alpha), two channels at a time. Never overflows
@@ -73,6 +75,104 @@ inline uint32_t Premultiply(float r, float g, float b, float a) {
 inline uint32_t Modulate(uint32_t t, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta) {
   uint32_t r = t & 0xFF, g = (t >> 8) & 0xFF, b = (t >> 16) & 0xFF, a = t >> 24;
   return Pack(Div255(Div255(r * tr) * ta), Div255(Div255(g * tg) * ta), Div255(Div255(b * tb) * ta), Div255(a * ta));
+}
+
+// ---- Textured spans ----
+// One row of a textured triangle, specialised by blend and tint so the per-pixel loop carries
+// no mode tests. Every path computes exactly what Sample, Modulate and Put give per pixel.
+
+struct TexSpan {
+  uint32_t* d;
+  int n;
+  const uint32_t* base;
+  int stride;
+  int32_t fu, fv, du, dv;
+  int32_t uMin, uMax, vMin, vMax;
+};
+
+struct WhiteTint {
+  uint32_t operator()(uint32_t t) { return t; }
+  void Step() {}
+};
+
+// One tint for the whole triangle: texels repeat a lot along a row (magnified art, flat areas),
+// so the last result is kept.
+struct FlatTint {
+  uint32_t r, g, b, a;
+  uint32_t lastIn = 0, lastOut = 0;  // Modulate(0) is 0
+  uint32_t operator()(uint32_t t) {
+    if (t != lastIn) {
+      lastIn = t;
+      lastOut = Modulate(t, r, g, b, a);
+    }
+    return lastOut;
+  }
+  void Step() {}
+};
+
+// The same tint worked out for every texel: what the fast paths are checked against.
+struct PlainTint {
+  uint32_t r, g, b, a;
+  uint32_t operator()(uint32_t t) const { return Modulate(t, r, g, b, a); }
+  void Step() {}
+};
+
+// Per-vertex colours, stepped along the row.
+struct GradientTint {
+  float r, g, b, a, dr, dg, db, da;
+  uint32_t operator()(uint32_t t) {
+    if (!t) return 0;
+    return Modulate(t, static_cast<uint32_t>(std::clamp(r, 0.0f, 255.0f)), static_cast<uint32_t>(std::clamp(g, 0.0f, 255.0f)),
+                    static_cast<uint32_t>(std::clamp(b, 0.0f, 255.0f)), static_cast<uint32_t>(std::clamp(a, 0.0f, 255.0f)));
+  }
+  void Step() { r += dr, g += dg, b += db, a += da; }
+};
+
+template <bool Additive>
+inline void PutPixel(uint32_t* d, uint32_t src) {
+  if constexpr (Additive) *d = AddSaturate(src, *d);
+  else if ((src >> 24) == 255) *d = src;
+  else *d = Over(src, *d);
+}
+
+template <bool Additive, class Tint>
+void DrawTexSpan(const TexSpan& s, Tint tint, bool fast) {
+  uint32_t* d = s.d;
+  int32_t fu = s.fu;
+  if (s.dv != 0 || !fast) {
+    int32_t fv = s.fv;
+    for (int i = 0; i < s.n; ++i, fu += s.du, fv += s.dv, tint.Step()) {
+      uint32_t t = tint(Sample(s.base, s.stride, std::clamp(fu, s.uMin, s.uMax), std::clamp(fv, s.vMin, s.vMax)));
+      if (t) PutPixel<Additive>(d + i, t);
+    }
+    return;
+  }
+  // The row runs along the texture's rows (an unrotated draw): the two texel rows and the
+  // vertical weight hold for the whole span, and a 2 x 2 block is read once for as many pixels
+  // as it covers.
+  const int32_t fy = std::clamp(s.fv, s.vMin, s.vMax) + (1 << 15);
+  const uint32_t* row0 = s.base + static_cast<long>(fy >> 16) * s.stride;
+  const uint32_t* row1 = row0 + s.stride;
+  const uint32_t ay = static_cast<uint32_t>(fy & 0xFFFF) >> 8;
+  int32_t lastX = INT32_MIN;
+  uint32_t p00 = 0, p10 = 0, p01 = 0, p11 = 0;
+  // 0: clear, 1: one colour, 2: mixed
+  int kind = 0;
+  for (int i = 0; i < s.n; ++i, fu += s.du, tint.Step()) {
+    const int32_t fx = std::clamp(fu, s.uMin, s.uMax) + (1 << 15);
+    const int32_t tx = fx >> 16;
+    if (tx != lastX) {
+      lastX = tx;
+      p00 = row0[tx], p10 = row0[tx + 1], p01 = row1[tx], p11 = row1[tx + 1];
+      kind = (p00 | p10 | p01 | p11) == 0 ? 0 : (p00 == p10 && p00 == p01 && p00 == p11) ? 1 : 2;
+    }
+    if (kind == 0) continue;
+    uint32_t t = p00;
+    if (kind == 2) t = Lerp2(Lerp2(p00, p10, static_cast<uint32_t>(fx & 0xFFFF) >> 8),
+                             Lerp2(p01, p11, static_cast<uint32_t>(fx & 0xFFFF) >> 8), ay);
+    t = tint(t);
+    if (t) PutPixel<Additive>(d + i, t);
+  }
 }
 
 // Rows per strip; strips are dealt to workers in turn so busy and quiet parts of the screen
@@ -140,6 +240,7 @@ class WorkerPool {
   bool quit_ = false;
 };
 
+bool gFastPaths = true;
 int gWorkers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 4);
 std::unique_ptr<WorkerPool> gPool;
 
@@ -152,6 +253,9 @@ WorkerPool& Pool() {
 }
 
 }  // namespace
+
+void SurfaceRasterizer::SetFastPaths(bool on) { gFastPaths = on; }
+bool SurfaceRasterizer::FastPaths() { return gFastPaths; }
 
 void SurfaceRasterizer::SetWorkerCount(int workers) { gWorkers = std::clamp(workers, 1, 16); }
 int SurfaceRasterizer::WorkerCount() { return gWorkers; }
@@ -345,19 +449,24 @@ void SurfaceRasterizer::Triangle(const SDL_Vertex& a, const SDL_Vertex& b, const
     }
     // Texture coordinates in 16.16 fixed point, stepped along the span and kept inside the border.
     const float u = pu.base + pu.dx * px + pu.dy * py, v = pv.base + pv.dx * px + pv.dy * py;
-    int32_t fu = static_cast<int32_t>(u * 65536.0f), fv = static_cast<int32_t>(v * 65536.0f);
-    const int32_t du = static_cast<int32_t>(pu.dx * 65536.0f), dv = static_cast<int32_t>(pv.dx * 65536.0f);
-    for (int i = 0; i < n; ++i, fu += du, fv += dv) {
-      uint32_t t = Sample(texBase, stride, std::clamp(fu, uMin, uMax), std::clamp(fv, vMin, vMax));
-      if (!white) {
-        if (flat) t = Modulate(t, a.color.r, a.color.g, a.color.b, a.color.a);
-        else {
-          t = Modulate(t, static_cast<uint32_t>(std::clamp(cr, 0.0f, 255.0f)), static_cast<uint32_t>(std::clamp(cg, 0.0f, 255.0f)),
-                       static_cast<uint32_t>(std::clamp(cb, 0.0f, 255.0f)), static_cast<uint32_t>(std::clamp(ca, 0.0f, 255.0f)));
-          cr += col[0].dx, cg += col[1].dx, cb += col[2].dx, ca += col[3].dx;
-        }
-      }
-      if (t) Put(d + i, t, additive);
+    TexSpan span{d, n, texBase, stride, static_cast<int32_t>(u * 65536.0f), static_cast<int32_t>(v * 65536.0f),
+                 static_cast<int32_t>(pu.dx * 65536.0f), static_cast<int32_t>(pv.dx * 65536.0f), uMin, uMax, vMin, vMax};
+    const bool fast = gFastPaths;
+    if (white && fast) {
+      if (additive) DrawTexSpan<true>(span, WhiteTint{}, fast);
+      else DrawTexSpan<false>(span, WhiteTint{}, fast);
+    } else if (flat && fast) {
+      FlatTint tint{a.color.r, a.color.g, a.color.b, a.color.a};
+      if (additive) DrawTexSpan<true>(span, tint, fast);
+      else DrawTexSpan<false>(span, tint, fast);
+    } else if (flat) {
+      PlainTint tint{a.color.r, a.color.g, a.color.b, a.color.a};
+      if (additive) DrawTexSpan<true>(span, tint, fast);
+      else DrawTexSpan<false>(span, tint, fast);
+    } else {
+      GradientTint tint{cr, cg, cb, ca, col[0].dx, col[1].dx, col[2].dx, col[3].dx};
+      if (additive) DrawTexSpan<true>(span, tint, fast);
+      else DrawTexSpan<false>(span, tint, fast);
     }
   }
 }

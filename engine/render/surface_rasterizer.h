@@ -54,6 +54,10 @@ class SurfaceRasterizer {
   /// up to four, leaving a core for the game.
   static void SetWorkerCount(int workers);
   static int WorkerCount();
+  /// Off: every texel is sampled and tinted on its own, as the fast paths (rows along the
+  /// texture, repeated texels) must match exactly. For checking them; on by default.
+  static void SetFastPaths(bool on);
+  static bool FastPaths();
 
  private:
   struct Command {
