@@ -209,7 +209,8 @@ BENCHMARK(BM_DrawSandboxFrameInSoftwareWindow)->ArgName("height")->Arg(720)->Arg
 // surface through our rasteriser): the "Endless" scene headless with the autopilot running for
 // a minute of game time, so terrain, enemies, effects and the HUD are there (units: 0), or
 // topped up to 300 live units in and ahead of the view two seconds in (units: 300). Only the
-// drawing is timed; the world stands still between draws.
+// drawing is timed; the world stands still between draws. Workers 1 draws on one thread (the
+// whole work, steadier on a busy machine); 0 is the default pool.
 void BM_DrawRunFrame(benchmark::State& state) {
   SetUpContent(TC_CONTENT_DIR);
   const int units = static_cast<int>(state.range(0));
@@ -240,7 +241,10 @@ void BM_DrawRunFrame(benchmark::State& state) {
     for (size_t i = 0; i < plain.size() / 4; ++i) differing += std::memcmp(&plain[i * 4], &fast[i], 4) != 0;
     if (const char* dir = std::getenv("TC_BENCH_FRAMES"))
       WritePng(surface, std::string(dir) + "/run_frame_" + std::to_string(units) + ".png");
+    const int workers = SurfaceRasterizer::WorkerCount();
+    if (state.range(1) > 0) SurfaceRasterizer::SetWorkerCount(static_cast<int>(state.range(1)));
     for (auto _ : state) rs.DrawFrame(res, ps.logicalWidth, ps.logicalHeight);
+    SurfaceRasterizer::SetWorkerCount(workers);
     state.counters["fast_path_differing_px"] = static_cast<double>(differing);
     const auto& st = rs.lastStats();
     state.counters["drawn"] = st.drawn;
@@ -250,7 +254,13 @@ void BM_DrawRunFrame(benchmark::State& state) {
   }
   SDL_FreeSurface(surface);
 }
-BENCHMARK(BM_DrawRunFrame)->ArgName("units")->Arg(0)->Arg(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawRunFrame)
+    ->ArgNames({"units", "workers"})
+    ->Args({0, 0})
+    ->Args({300, 0})
+    ->Args({0, 1})
+    ->Args({300, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // What a window's first frame spends making the pixels of every atlas in content/art.
 void BM_RasteriseAllArt(benchmark::State& state) {

@@ -162,9 +162,15 @@ void RenderSystem::DrawFrame(RenderResources& res, int logicalW, int logicalH) {
   Camera* cam = MainCamera();
   Color bg = cam ? ClampColor(cam->backgroundColor) : kNoCameraBackground;
   if (res.direct()) {
-    res.rasterizer().Clear(0, 0, 0, 255);  // the letterbox bars
-    painter.SetTransform({});
-    painter.FillRect({0, 0}, {static_cast<float>(logicalW), static_cast<float>(logicalH)}, {bg.r, bg.g, bg.b, 1});
+    const SDL_Surface* t = res.directTarget();
+    if (static_cast<long>(t->w) * logicalH == static_cast<long>(t->h) * logicalW) {
+      // No bars: the background covers every pixel, so it is the clear colour (one pass, not two).
+      res.rasterizer().Clear(ChannelByte(bg.r), ChannelByte(bg.g), ChannelByte(bg.b), 255);
+    } else {
+      res.rasterizer().Clear(0, 0, 0, 255);  // the letterbox bars
+      painter.SetTransform({});
+      painter.FillRect({0, 0}, {static_cast<float>(logicalW), static_cast<float>(logicalH)}, {bg.r, bg.g, bg.b, 1});
+    }
   } else {
     SDL_SetRenderDrawColor(r, ChannelByte(bg.r), ChannelByte(bg.g), ChannelByte(bg.b), 255);
     SDL_RenderClear(r);

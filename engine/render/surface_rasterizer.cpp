@@ -15,13 +15,16 @@
 namespace tc {
 namespace {
 
-// x / 255 for x in 0..65025, rounded.
-inline uint32_t Div255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
+// The per-pixel helpers below must inline into the row loops: called, they cost a third of a frame.
+#define TC_PIXEL_INLINE [[gnu::always_inline]] inline
 
-inline uint32_t Pack(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return r | (g << 8) | (b << 16) | (a << 24); }
+// x / 255 for x in 0..65025, rounded.
+TC_PIXEL_INLINE uint32_t Div255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
+
+TC_PIXEL_INLINE uint32_t Pack(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return r | (g << 8) | (b << 16) | (a << 24); }
 
 // a + (b - a) * w / 256 per channel, two channels at a time: red and blue, then green and alpha.
-inline uint32_t Lerp2(uint32_t a, uint32_t b, uint32_t w) {
+TC_PIXEL_INLINE uint32_t Lerp2(uint32_t a, uint32_t b, uint32_t w) {
   uint32_t rbA = a & 0x00FF00FF, gaA = (a >> 8) & 0x00FF00FF;
   uint32_t rbB = b & 0x00FF00FF, gaB = (b >> 8) & 0x00FF00FF;
   uint32_t rb = (rbA * (256 - w) + rbB * w) >> 8;
@@ -31,7 +34,7 @@ inline uint32_t Lerp2(uint32_t a, uint32_t b, uint32_t w) {
 
 // Bilinear sample of a padded premultiplied image at texel coordinates in 16.16 fixed point;
 // the caller keeps the coordinates within the image and its border.
-inline uint32_t Sample(const uint32_t* base, int stride, int32_t fx, int32_t fy) {
+TC_PIXEL_INLINE uint32_t Sample(const uint32_t* base, int stride, int32_t fx, int32_t fy) {
   fx += 1 << 15;  // texel centres, and the one-texel border
   fy += 1 << 15;
   const uint32_t* p = base + (fy >> 16) * stride + (fx >> 16);
@@ -44,14 +47,14 @@ inline uint32_t Sample(const uint32_t* base, int stride, int32_t fx, int32_t fy)
 
 // Premultiplied "over": src + dst * (1 - src alpha), two channels at a time. Never overflows
 // because a premultiplied channel is at most its alpha.
-inline uint32_t Over(uint32_t src, uint32_t dst) {
+TC_PIXEL_INLINE uint32_t Over(uint32_t src, uint32_t dst) {
   const uint32_t k = 256 - (src >> 24);
   uint32_t rb = ((dst & 0x00FF00FF) * k >> 8) & 0x00FF00FF;
   uint32_t ga = (((dst >> 8) & 0x00FF00FF) * k) & 0xFF00FF00;
   return src + (rb | ga);
 }
 
-inline uint32_t AddSaturate(uint32_t src, uint32_t dst) {
+TC_PIXEL_INLINE uint32_t AddSaturate(uint32_t src, uint32_t dst) {
   uint32_t out = 0;
   for (int s = 0; s < 32; s += 8) out |= std::min<uint32_t>(255, ((src >> s) & 0xFF) + ((dst >> s) & 0xFF)) << s;
   return out;
@@ -72,7 +75,7 @@ inline uint32_t Premultiply(float r, float g, float b, float a) {
 }
 
 // A premultiplied texel tinted by a straight colour (0..255 each).
-inline uint32_t Modulate(uint32_t t, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta) {
+TC_PIXEL_INLINE uint32_t Modulate(uint32_t t, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta) {
   uint32_t r = t & 0xFF, g = (t >> 8) & 0xFF, b = (t >> 16) & 0xFF, a = t >> 24;
   return Pack(Div255(Div255(r * tr) * ta), Div255(Div255(g * tg) * ta), Div255(Div255(b * tb) * ta), Div255(a * ta));
 }
@@ -129,7 +132,7 @@ struct GradientTint {
 };
 
 template <bool Additive>
-inline void PutPixel(uint32_t* d, uint32_t src) {
+TC_PIXEL_INLINE void PutPixel(uint32_t* d, uint32_t src) {
   if constexpr (Additive) *d = AddSaturate(src, *d);
   else if ((src >> 24) == 255) *d = src;
   else *d = Over(src, *d);
@@ -470,5 +473,7 @@ void SurfaceRasterizer::Triangle(const SDL_Vertex& a, const SDL_Vertex& b, const
     }
   }
 }
+
+#undef TC_PIXEL_INLINE
 
 }  // namespace tc
