@@ -95,23 +95,23 @@ bool JsonAt(const Json& root, std::string_view path, Json& out, std::string& err
 
 bool RunScenario(const std::string& file, std::string& report) {
   LoadContext ctx(file);
-  auto spec = Content::ReadJson(file, ctx);
-  if (!spec || !spec->is_object()) {
+  auto scenario = Content::ReadJson(file, ctx);
+  if (!scenario || !scenario->is_object()) {
     report = ctx.errors().empty() ? file + ": expected a scenario object" : ctx.errors().front();
     return false;
   }
   Options o;
   o.headless = true;
-  o.scene = spec->value("scene", "");
-  o.seed = spec->value("seed", 1);
-  o.seconds = spec->value("seconds", 10.0);
-  o.frames = spec->value("frames", -1L);
-  o.autopilot = spec->value("autopilot", false);
-  o.playAgain = spec->value("playAgain", false);
-  o.area = spec->value("area", "");
-  if (spec->contains("probes")) o.probes = (*spec)["probes"].get<std::vector<std::string>>();
-  if (spec->contains("expect"))
-    for (auto& [k, v] : (*spec)["expect"].items())
+  o.scene = scenario->value("scene", "");
+  o.seed = scenario->value("seed", 1);
+  o.seconds = scenario->value("seconds", 10.0);
+  o.frames = scenario->value("frames", -1L);
+  o.autopilot = scenario->value("autopilot", false);
+  o.playAgain = scenario->value("playAgain", false);
+  o.area = scenario->value("area", "");
+  if (scenario->contains("probes")) o.probes = (*scenario)["probes"].get<std::vector<std::string>>();
+  if (scenario->contains("expect"))
+    for (auto& [k, v] : (*scenario)["expect"].items())
       if (std::find(o.probes.begin(), o.probes.end(), k) == o.probes.end()) o.probes.push_back(k);
 
   // Inline input goes through the same reader as an input file.
@@ -123,19 +123,19 @@ bool RunScenario(const std::string& file, std::string& report) {
     }
     return tempDir;
   };
-  if (spec->contains("input")) {
+  if (scenario->contains("input")) {
     std::string path = makeTemp() + "/input.json";
     if (FILE* f = std::fopen(path.c_str(), "w")) {
-      std::string text = (*spec)["input"].dump();
+      std::string text = (*scenario)["input"].dump();
       std::fwrite(text.data(), 1, text.size(), f);
       std::fclose(f);
     }
     o.inputFile = path;
   }
-  if (spec->value("save", false)) o.saveFile = makeTemp() + "/save.db";
+  if (scenario->value("save", false)) o.saveFile = makeTemp() + "/save.db";
 
-  int runs = spec->value("runs", 1);
-  bool repeatable = spec->value("repeatable", false);
+  int runs = scenario->value("runs", 1);
+  bool repeatable = scenario->value("repeatable", false);
   bool ok = true;
   Json last, first;
   for (int r = 0; r < runs + (repeatable ? 1 : 0); ++r) {
@@ -146,8 +146,8 @@ bool RunScenario(const std::string& file, std::string& report) {
       ok = false;
       break;
     }
-    if (spec->contains("expectEachRun") && r < runs) {
-      const Json& list = (*spec)["expectEachRun"];
+    if (scenario->contains("expectEachRun") && r < runs) {
+      const Json& list = (*scenario)["expectEachRun"];
       if (static_cast<size_t>(r) < list.size())
         for (auto& [path, want] : list[static_cast<size_t>(r)].items()) {
           Json got;
@@ -167,8 +167,8 @@ bool RunScenario(const std::string& file, std::string& report) {
   }
   if (ok) {
     for (const char* section : {"expect", "expectSummary"}) {
-      if (!spec->contains(section)) continue;
-      for (auto& [path, want] : (*spec)[section].items()) {
+      if (!scenario->contains(section)) continue;
+      for (auto& [path, want] : (*scenario)[section].items()) {
         Json got;
         std::string why;
         bool found = false;
@@ -184,7 +184,7 @@ bool RunScenario(const std::string& file, std::string& report) {
         }
       }
     }
-    if (!spec->value("allowErrors", false) && last.contains("log") && last["log"]["errors"].get<int>() > 0) {
+    if (!scenario->value("allowErrors", false) && last.contains("log") && last["log"]["errors"].get<int>() > 0) {
       report += file + ": the run logged " + last["log"]["errors"].dump() + " error(s)\n";
       ok = false;
     }
