@@ -38,13 +38,18 @@ RenderSystem::~RenderSystem() {
 
 bool RenderSystem::DrawsDirect() const { return resources_ && resources_->direct(); }
 
-void RenderSystem::SetTarget(SDL_Renderer* renderer, int logicalW, int logicalH) {
+void RenderSystem::DropTarget(int logicalW, int logicalH) {
   resources_.reset();
   ReleaseFrame();
   prewarmedCount_ = 0;
-  target_ = renderer;
+  target_ = nullptr;
   logicalW_ = std::max(logicalW, 1);
   logicalH_ = std::max(logicalH, 1);
+}
+
+void RenderSystem::SetTarget(SDL_Renderer* renderer, int logicalW, int logicalH) {
+  DropTarget(logicalW, logicalH);
+  target_ = renderer;
   if (!target_) return;
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(target_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) && MakeFrame()) return;
@@ -92,12 +97,7 @@ void RenderSystem::ShowFrame() {
 }
 
 void RenderSystem::SetTarget(SDL_Surface* surface, int logicalW, int logicalH) {
-  resources_.reset();
-  ReleaseFrame();
-  prewarmedCount_ = 0;
-  target_ = nullptr;
-  logicalW_ = std::max(logicalW, 1);
-  logicalH_ = std::max(logicalH, 1);
+  DropTarget(logicalW, logicalH);
   if (surface) resources_ = std::make_unique<RenderResources>(surface);
 }
 

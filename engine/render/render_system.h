@@ -73,6 +73,8 @@ class RenderSystem : public WorldSystem {
   };
   /// For a software renderer: the frame surface and its texture at the renderer's output size;
   /// false (nothing made) when SDL cannot make them.
+  /// Forgets the current target, its resources and frame, and takes the new logical size.
+  void DropTarget(int logicalW, int logicalH);
   bool MakeFrame();
   void ReleaseFrame();
   /// Copies the drawn frame onto the software renderer, one pixel per output pixel.

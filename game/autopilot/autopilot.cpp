@@ -23,6 +23,7 @@
 #include "game/units/ground_checker.h"
 #include "game/units/unit_base.h"
 #include "game/units/unit_energy.h"
+#include "game/units/unit_roster.h"
 
 namespace tc {
 
@@ -78,6 +79,8 @@ void Autopilot::FirstFrame() {
         hero = f;
         break;
       }
+  for (EnableButtonWhenSkillReady* e : world().FindAll<EnableButtonWhenSkillReady>()) readyButtons_.emplace_back(e);
+  for (UICooldownCover* cover : world().FindAll<UICooldownCover>()) cooldownCovers_.emplace_back(cover);
 }
 
 void Autopilot::Frame() {
@@ -184,10 +187,10 @@ bool Autopilot::Ready(const Ref<Skill>& skill) const {
   Skill* s = skill.Get();
   if (!s) return false;
   // What the screen shows: the button faded or not, and the cooldown cover.
-  for (EnableButtonWhenSkillReady* e : world().FindAll<EnableButtonWhenSkillReady>())
-    if (e->skill.Get() == s && e->button) return e->button->interactable;
-  for (UICooldownCover* c : world().FindAll<UICooldownCover>())
-    if (c->cooldown && c->cooldown->owner.Get() == s && c->cooldownCover)
+  for (const Ref<EnableButtonWhenSkillReady>& ref : readyButtons_)
+    if (EnableButtonWhenSkillReady* e = ref.Get(); e && e->skill.Get() == s && e->button) return e->button->interactable;
+  for (const Ref<UICooldownCover>& ref : cooldownCovers_)
+    if (UICooldownCover* c = ref.Get(); c && c->cooldown && c->cooldown->owner.Get() == s && c->cooldownCover)
       return c->cooldownCover->FillAmount() <= 0.001f;
   return s->CanUse();
 }
@@ -240,8 +243,8 @@ void Autopilot::Decide(PlayerControllerProxy& p, SceneObject& h) {
   bool inReach = false;
   bool blocked = false;  // something breakable right in front, or holding the hero up
   const float front = feet.x + heroHalfWidth;
-  for (UnitBase* u : world().FindAll<UnitBase>()) {
-    if (u == heroUnit_.Get() || u->isDead || u->isInvulnerable || u->affinity == Affinity::Player) continue;
+  for (UnitBase* u : world().System<UnitRoster>().units()) {
+    if (u == heroUnit_.Get() || u->IsMarkedForDestroy() || u->isDead || u->isInvulnerable || u->affinity == Affinity::Player) continue;
     Vec2 at = u->object().position().xy();
     if (!InView(at)) continue;
     float dx = at.x - front, dy = at.y - feet.y;

@@ -17,6 +17,8 @@ class UnitBase;
 class Skill;
 class Collider2D;
 class Button;
+class EnableButtonWhenSkillReady;
+class UICooldownCover;
 
 /// Drives the runner hero when the game was started with --autopilot (or when `alwaysOn`):
 /// runs right, jumps gaps and steps it sees, punches what is in reach, roars at enemies ahead,
@@ -124,7 +126,9 @@ class Autopilot : public Component {
   bool onRoof_ = false;       // standing on something breakable (a building, a crate)
   Vec2 viewMin_, viewMax_;
   bool haveView_ = false;
-  std::vector<Collider2D*> found_;
+  // The skill buttons' readiness signs on screen, found once: the HUD lives as long as the run.
+  std::vector<Ref<EnableButtonWhenSkillReady>> readyButtons_;
+  std::vector<Ref<UICooldownCover>> cooldownCovers_;
   float resultsSeen_ = 0;  // real seconds the restart button has been there to press
   float adSeen_ = 0;       // real seconds the ad's close button has been there to press
 };
