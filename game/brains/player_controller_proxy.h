@@ -111,6 +111,6 @@ class PlayerControllerProxy : public Component {
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/brains/player_controller.h"
-#include "game/skills/action_grab_throw.h"
+#include "game/grab/action_grab_throw.h"
 #include "game/skills/skill.h"
 #include "game/units/ground_checker.h"

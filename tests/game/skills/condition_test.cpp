@@ -3,7 +3,7 @@
 #include "engine/core/random.h"
 #include "game/skills/condition_cooldown.h"
 #include "game/skills/condition_energy.h"
-#include "game/skills/condition_grabbed_object.h"
+#include "game/grab/condition_grabbed_object.h"
 #include "game/skills/condition_on_ground.h"
 #include "game/skills/condition_primed.h"
 #include "game/skills/cooldown_randomizer.h"

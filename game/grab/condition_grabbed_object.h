@@ -1,6 +1,6 @@
 #pragma once
 // A skill that needs the grab to hold something, or to hold nothing.
-#include "game/skills/action_grab_throw.h"
+#include "game/grab/action_grab_throw.h"
 #include "game/skills/skill_condition.h"
 
 namespace tc {

@@ -1,4 +1,4 @@
-#include "game/skills/condition_grabbed_object.h"
+#include "game/grab/condition_grabbed_object.h"
 
 namespace tc {
 
