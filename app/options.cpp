@@ -17,7 +17,9 @@ bool ParseNumber(const char* text, T& out) {
 
 const char* UsageText() {
   return "usage:\n"
-         "  thunderclaw                                  play in a window from \"Entrance\"\n"
+         "  thunderclaw [--scene NAME] [--seed N] [--autopilot] [--seconds S]\n"
+         "                                               play in a window from \"Entrance\" (or NAME);\n"
+         "                                               --seconds: close the window after S seconds\n"
          "  thunderclaw --headless --scene NAME [--seed N] [--seconds S | --frames N]\n"
          "              [--autopilot [--play-again]] [--area NAME] [--input FILE] [--probe PATH]... [--save FILE]\n"
          "                                               run without window or sound; prints a JSON summary\n"
@@ -61,6 +63,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
     } else if (a == "--seconds") {
       if (!value(v)) return false;
       if (!ParseNumber(v, o.seconds) || o.seconds < 0) { error = "--seconds takes a number of seconds, not '" + std::string(v) + "'"; return false; }
+      o.secondsGiven = true;
     } else if (a == "--frames") {
       if (!value(v)) return false;
       if (!ParseNumber(v, o.frames) || o.frames < 0) { error = "--frames takes a whole number, not '" + std::string(v) + "'"; return false; }

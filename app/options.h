@@ -19,6 +19,7 @@ struct Options {
   uint64_t seed = 1;
   bool seedGiven = false;
   double seconds = 10;
+  bool secondsGiven = false;  // a window closes itself after `seconds` only when asked to
   long frames = -1;  // overrides seconds when set
   std::string inputFile;
   std::vector<std::string> probes;

@@ -1,7 +1,8 @@
 // Play in a window: the window's events feed the input service, the world draws into the
 // window's renderer, the sound plays through the audio device.
-#include <cstdio>
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <memory>
 
@@ -77,10 +78,20 @@ int RunWindowed(const Options& o) {
       render.SetTarget(window.renderer(), project.logicalWidth, project.logicalHeight);
     });
     if (!world.LoadSceneNow(StartScene(o))) code = 2;
-    while (code == 0 && window.PollEvents(input)) {
+    // With --seconds the window closes itself after that much wall-clock time (soak and CI runs).
+    const auto start = std::chrono::steady_clock::now();
+    auto timeUp = [&] {
+      return o.secondsGiven &&
+             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= o.seconds;
+    };
+    long frames = 0;
+    while (code == 0 && !timeUp() && window.PollEvents(input)) {
       world.RunFrame(window.frameSeconds());
       window.Present();
+      ++frames;
     }
+    Log::Info("the window showed {} frames in {:.1f} s", frames,
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     render.SetTarget(static_cast<SDL_Renderer*>(nullptr), project.logicalWidth, project.logicalHeight);
     audio.CloseDevice();
   }

@@ -340,11 +340,16 @@ void Painter::DrawText(std::string_view text, Vec2 anchor, const TextStyle& styl
       for (int idx : {0, 1, 2, 0, 2, 3}) scratch_.push_back({{p[idx].x, p[idx].y}, c, {uv[idx].x, uv[idx].y}});
       Submit(scratch_, l.texture, l.image);
     };
+    // Runs land on whole output pixels from the line's start, as the glyphs of a line do.
+    auto runs = [&](int outline, Vec2 topLeft, Color tint) {
+      for (const TextCache::Run& run : res_.text().Runs(line, px, style.bold, outline))
+        quad(run.line, topLeft + Vec2{static_cast<float>(run.x) / k, 0}, tint);
+    };
     if (outlinePx > 0) {
       float o = static_cast<float>(outlinePx) / k;
-      quad(res_.text().Get(line, px, style.bold, outlinePx), {x - o, y - o}, style.outlineColor);
+      runs(outlinePx, {x - o, y - o}, style.outlineColor);
     }
-    quad(res_.text().Get(line, px, style.bold, 0), {x, y}, style.color);
+    runs(0, {x, y}, style.color);
     y += lineH;
   }
   transform_ = saved;

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 #endif
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -16,9 +17,6 @@
 namespace tc {
 namespace {
 
-// Lines unused for this many frames are freed; at most this many are kept.
-constexpr long kIdleFrames = 120;
-constexpr size_t kMaxLines = 512;
 
 bool builtInOnly = false;
 
@@ -125,8 +123,7 @@ float TextCache::LineHeight(int sizePx, bool bold) {
 
 TextCache::Line TextCache::Get(std::string_view text, int sizePx, bool bold, int outlinePx) {
   sizePx = ClampSize(sizePx);
-  Key key{std::string(text), sizePx, bold, outlinePx};
-  if (auto it = lines_.find(key); it != lines_.end()) {
+  if (auto it = lines_.find(KeyView{text, sizePx, bold, outlinePx}); it != lines_.end()) {
     it->second.lastUsed = frame_;
     return it->second.line;
   }
@@ -134,46 +131,80 @@ TextCache::Line TextCache::Get(std::string_view text, int sizePx, bool bold, int
   std::unique_ptr<PixelImage> image;
 #if TC_HAVE_SDL_TTF
   if (TTF_Font* f = FontFor(sizePx, bold, outlinePx); f && !text.empty()) {
-    SDL_Surface* s = TTF_RenderUTF8_Blended(f, std::get<0>(key).c_str(), SDL_Color{255, 255, 255, 255});
-    if (s) {
-      line.w = s->w;
-      line.h = s->h;
+    std::string s(text);
+    if (SDL_Surface* surface = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255})) {
+      line.w = surface->w;
+      line.h = surface->h;
       if (renderer_) {
-        line.texture = SDL_CreateTextureFromSurface(renderer_, s);
+        line.texture = SDL_CreateTextureFromSurface(renderer_, surface);
         if (line.texture) {
           SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
           SDL_SetTextureScaleMode(line.texture, SDL_ScaleModeLinear);
         }
-      } else if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0)) {
+      } else if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0)) {
         image = std::make_unique<PixelImage>(PixelImage::FromSurface(rgba));
         line.image = image.get();
         SDL_FreeSurface(rgba);
       }
-      SDL_FreeSurface(s);
+      SDL_FreeSurface(surface);
     }
   }
 #else
   (void)bold;
   (void)outlinePx;
 #endif
-  if (lines_.size() >= kMaxLines) EndFrame();
-  Entry& e = lines_[std::move(key)];
+  // Nothing is freed here, however full the cache: runs handed out earlier in this frame are
+  // still waiting to be drawn.
+  Entry& e = lines_[Key{std::string(text), sizePx, bold, outlinePx}];
   e.line = line;
   e.image = std::move(image);
   e.lastUsed = frame_;
   return line;
 }
 
+std::span<const TextCache::Run> TextCache::Runs(std::string_view text, int sizePx, bool bold, int outlinePx) {
+  runs_.clear();
+  auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  for (size_t start = 0; start < text.size();) {
+    size_t end = start + 1;
+    if (!isDigit(text[start]))
+      while (end < text.size() && !isDigit(text[end])) ++end;
+    // Where the line puts the run's first character, less where the run's own image puts it:
+    // the line's width up to and with that character, less the character's own width. This
+    // keeps the kerning before the run and ignores ink that hangs past the last advance.
+    int x = 0;
+    if (start > 0) {
+      size_t next = start + 1;
+      while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) ++next;
+      x = static_cast<int>(MeasureLine(text.substr(0, next), sizePx, bold).x -
+                           MeasureLine(text.substr(start, next - start), sizePx, bold).x);
+    }
+    runs_.push_back({Get(text.substr(start, end - start), sizePx, bold, outlinePx), x});
+    start = end;
+  }
+  return runs_;
+}
+
 void TextCache::EndFrame() {
   ++frame_;
   for (auto it = lines_.begin(); it != lines_.end();) {
-    if (frame_ - it->second.lastUsed > kIdleFrames || lines_.size() > kMaxLines) {
-      if (it->second.line.texture) SDL_DestroyTexture(it->second.line.texture);
-      it = lines_.erase(it);
-    } else {
-      ++it;
-    }
+    if (frame_ - it->second.lastUsed > kIdleFrames) it = Free(it);
+    else ++it;
   }
+  if (lines_.size() <= kMaxRuns) return;
+  // Over the limit: the least recently used go first.
+  std::vector<Entries::iterator> byAge;
+  byAge.reserve(lines_.size());
+  for (auto it = lines_.begin(); it != lines_.end(); ++it) byAge.push_back(it);
+  const size_t excess = lines_.size() - kMaxRuns;
+  std::nth_element(byAge.begin(), byAge.begin() + static_cast<long>(excess), byAge.end(),
+                   [](const auto& a, const auto& b) { return a->second.lastUsed < b->second.lastUsed; });
+  for (size_t i = 0; i < excess; ++i) Free(byAge[i]);
+}
+
+TextCache::Entries::iterator TextCache::Free(Entries::iterator it) {
+  if (it->second.line.texture) SDL_DestroyTexture(it->second.line.texture);
+  return lines_.erase(it);
 }
 
 }  // namespace tc
