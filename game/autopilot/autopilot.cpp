@@ -199,6 +199,9 @@ void Autopilot::Decide(PlayerControllerProxy& p, SceneObject& h) {
   if (!ground_) ground_ = h.GetComponentInChildren<GroundChecker>(true);
   if (!energy_) energy_ = h.GetComponent<UnitEnergy>();
   if (!heroUnit_) heroUnit_ = h.GetComponent<UnitBase>();
+  // Whatever it decides below, it lets go of the run button only where it says so: a hold left
+  // over from an earlier look would keep the hero standing while it tries everything else.
+  holdBack_ = false;
   if (heroUnit_ && heroUnit_->isDead) return;
   FindView();
   const Vec2 feet = h.position().xy();
@@ -217,6 +220,13 @@ void Autopilot::Decide(PlayerControllerProxy& p, SceneObject& h) {
     failedJumps_ = 0;
   } else {
     sinceProgress_ += reactionTime;
+  }
+  // The furthest it has ever been: backing off and coming again does not reset this one.
+  if (feet.x > furthestX_ + kProgress) {
+    furthestX_ = feet.x;
+    sinceStuck_ = 0;
+  } else {
+    sinceStuck_ += reactionTime;
   }
   const bool stuck = sinceProgress_ >= stuckTime;
   // On a roof (or a crate) the fists do not reach what holds the hero up; the smash's slam does.
@@ -263,7 +273,14 @@ void Autopilot::Decide(PlayerControllerProxy& p, SceneObject& h) {
   // is not jumped while a hit is still throwing the hero back, which would cut the jump short.
   const bool jumpReady = sinceJump_ >= jumpRecovery && sinceAttack_ >= swingTime;
   const bool thrownBack = body && body->velocity().x < -kStillSpeed;
-  holdBack_ = grounded && hole <= gapLookAhead && (!jumpReady || thrownBack);
+  // Waiting at the edge is for feet on the ground: once a jump has lifted the hero, the thumb
+  // stays on the run button (the feet are still on the ground for the first frames, and still at
+  // the top of the arc), or the hero hops straight up and lands where it stood, again and again.
+  // And a player who has waited this long at one spot stops waiting and goes for it.
+  const bool rising = body && body->velocity().y > kStillSpeed;
+  const bool onFeet = (ground_ ? ground_->onGround : grounded) && !rising;
+  const bool waitedTooLong = sinceStuck_ >= giveUpTime;
+  holdBack_ = onFeet && !waitedTooLong && hole <= gapLookAhead && (!jumpReady || thrownBack);
   const auto jump = [&] {
     p.Jump();
     ++jumps;

@@ -48,6 +48,7 @@ class Autopilot : public Component {
   float backOffTime = 0.35f;         // seconds it walks back when jumping did not free it
   float jumpRecovery = 0.65f;        // seconds after pressing jump before it counts on jumping again
   float swingTime = 0.6f;            // seconds after starting an attack before the hero can jump again
+  float giveUpTime = 12;             // seconds without getting further before it stops waiting at edges
 
   // Runs ended while it played, over the whole process (the autopilot is remade with each run).
   static int runsPlayed;
@@ -83,6 +84,7 @@ class Autopilot : public Component {
     d.Field("backOffTime", &Autopilot::backOffTime);
     d.Field("jumpRecovery", &Autopilot::jumpRecovery);
     d.Field("swingTime", &Autopilot::swingTime);
+    d.Field("giveUpTime", &Autopilot::giveUpTime);
     d.Field("jumps", &Autopilot::jumps);
     d.Field("punches", &Autopilot::punches);
     d.Field("roars", &Autopilot::roars);
@@ -118,6 +120,8 @@ class Autopilot : public Component {
   float untilLook_ = 0;
   float progressX_ = -1e30f;  // the furthest x the hero reached
   float sinceProgress_ = 0;   // seconds since it last got further
+  float furthestX_ = -1e30f;  // the furthest x it ever reached in this run
+  float sinceStuck_ = 0;      // seconds since it last passed furthestX_
   int failedJumps_ = 0;       // jumps tried while stuck, since the last progress
   float backOff_ = 0;         // seconds of walking back still to do
   float sinceJump_ = 1e9f;    // seconds since it last pressed jump

@@ -35,6 +35,7 @@ void GameMaster::FirstFrame() {
   if (!trackerPosition)
     Log::Warning("GameMaster on {} tracks no object; the distance stays 0", object().Path());
   lastPosition = TrackedX();
+  furthestX_ = lastPosition;
   // A run that ended before its first frame (a hero killed during set-up) stays ended.
   if (!gameOverCalled_) gameIsOver = false;
 }
@@ -42,7 +43,12 @@ void GameMaster::FirstFrame() {
 void GameMaster::Frame() {
   if (gameIsOver) return;
   const float x = TrackedX();
-  distanceRan += x - lastPosition;
+  // The distance is the furthest the hero has got: stepping back costs nothing, and coming
+  // forward again earns nothing until it passes that mark.
+  if (x > furthestX_) {
+    distanceRan += x - furthestX_;
+    furthestX_ = x;
+  }
   lastPosition = x;
   score = distanceRan * 10 + killPoints;
   gameTime += Time::frameTime;

@@ -21,7 +21,8 @@ class GameMaster : public Component {
   TC_COMPONENT(GameMaster, Component)
   /// This run scene, loaded again by Restart.
   std::string sceneName = "Endless";
-  /// Net horizontal distance of the tracked object since the first frame (world units).
+  /// How far right of its place at the first frame the tracked object has got at most (world
+  /// units); never negative, and never lowered by walking back.
   float distanceRan = 0;
   int totalKills = 0;
   float killPoints = 0;
@@ -109,6 +110,7 @@ class GameMaster : public Component {
   float TrackedX() const;
   void Leave(const std::string& sceneName);
   bool gameOverCalled_ = false;
+  float furthestX_ = 0;  // the tracked object's furthest horizontal position so far
 };
 
 }  // namespace tc

@@ -19,6 +19,8 @@ Json SpawningSection(World& world) {
     for (double t : s->spawnTimes()) times.push_back(std::round(t * 1000.0) / 1000.0);
     list.push_back({{"path", s->object().Path()},
                     {"spawns", s->spawnCount()},
+                    {"alive", s->aliveCount()},
+                    {"peakAlive", s->peakAlive()},
                     {"spawnRate", s->spawnRate},
                     {"times", times}});
   }

@@ -109,6 +109,21 @@ TEST_F(AutopilotTest, RunsRightThroughTheProxyAndJumpsTheGapsItSees) {
   EXPECT_GE(pilot->jumps, 2);
 }
 
+// The hero waits at edges for its legs; a jump from a standstill must still carry it over (it
+// used to let go of the run button as soon as it pressed jump, and hopped in place for hours).
+class AutopilotAtAnEdge : public AutopilotTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(AutopilotAtAnEdge, FromAStandstillItJumpsAcrossInsteadOfHoppingInPlace) {
+  Ground(-10, 20);
+  Ground(23, 60);  // a 3-unit gap
+  hero->object().SetPosition({GetParam(), 0.05f, 0});
+  Seconds(4);
+  EXPECT_GT(HeroX(), 24) << "it crossed the gap";
+  EXPECT_GT(HeroY(), -0.5f) << "and never fell into it";
+}
+
+INSTANTIATE_TEST_SUITE_P(StartingPlaces, AutopilotAtAnEdge, ::testing::Values(17.8f, 18.6f, 19.2f));
+
 TEST_F(AutopilotTest, SeamsNarrowerThanTheFeetAreWalkedOver) {
   Ground(-10, 20);
   Ground(21.2f, 60);  // a 1.2-unit seam: the feet (1.6) bridge it

@@ -6,6 +6,9 @@
 #include "engine/core/world.h"
 #include "game/battlehud/camera_follow.h"
 #include "game/battlehud/transform_follow.h"
+#include "engine/core/project_settings.h"
+#include "engine/render/camera.h"
+#include "game/units/ground_checker.h"
 
 namespace tc::test {
 namespace {
@@ -93,6 +96,52 @@ TEST_F(FollowTest, ForwardOnlyTheCameraStandsStillWhileTheHeroGoesBackEvenWhenIt
   EXPECT_NEAR(camera->position().x, 11, 1e-4f);
   EXPECT_NEAR(camera->position().y, 5, 1e-4f);
   EXPECT_NEAR(follow->maxPosition.x, 11, 1e-4f);
+}
+
+TEST_F(FollowTest, AFallIntoAPitTakesTheHeroOutOfViewNotTheViewUnderTheWorld) {
+  auto* feet = world.CreateObject("GroundCheck", hero)->AddComponent<GroundChecker>();
+  follow->smoothing = 1000;
+  follow->offset = {0, 3, -10};
+  follow->stopAtFloor = true;
+  follow->floorDrop = 1;
+  // Standing at heights 0 and then 2 (a step up), the camera follows.
+  for (float y : {0.0f, 2.0f}) {
+    feet->onGround = true;
+    hero->SetPosition({0, y, 0});
+    Steps(1);
+    EXPECT_NEAR(camera->position().y, y + 3, 1e-4f);
+  }
+  // A jump goes up with the hero; the fall after it, into a pit, stops a unit under the floor.
+  feet->onGround = false;
+  const struct {
+    float heroY, cameraY;
+  } fall[] = {{6, 9}, {2, 5}, {1.5f, 4.5f}, {-3, 4}, {-30, 4}};
+  for (const auto& f : fall) {
+    hero->SetPosition({0, f.heroY, 0});
+    Steps(1);
+    EXPECT_NEAR(camera->position().y, f.cameraY, 1e-4f) << "hero at " << f.heroY;
+  }
+}
+
+TEST_F(FollowTest, TheHeroCannotWalkOutOfTheViewToTheLeft) {
+  ProjectSettings saved = ProjectSettings::Current();
+  ProjectSettings::Current().logicalWidth = 1280;
+  ProjectSettings::Current().logicalHeight = 720;
+  camera->AddComponent<Camera>()->orthographicSize = 7.5f;  // 26.7 units wide
+  follow->smoothing = 1000;
+  follow->offset = {6, 0, -10};
+  follow->dontGoBack = true;
+  follow->keepTargetInView = true;
+  follow->viewEdgeMargin = 1;
+  hero->SetPosition({10, 0, 0});
+  Steps(1);  // the camera at 16, its view from about 2.67
+  for (float x : {5.0f, 3.0f, -20.0f}) {
+    hero->SetPosition({x, 0, 0});
+    Steps(1);
+    EXPECT_NEAR(camera->position().x, 16, 1e-4f) << "the camera never goes back";
+    EXPECT_NEAR(hero->position().x, std::max(x, 16 - 13.333f + 1), 1e-3f) << "walked to " << x;
+  }
+  ProjectSettings::Current() = saved;
 }
 
 TEST_F(FollowTest, ForwardOnlyStartsFromTheConfiguredMaximum) {

@@ -86,7 +86,7 @@ TEST_F(ReadoutTest, InAnEndlessRunTheBestClimbsWithTheScoreOnceItPassesTheStored
   }
   tracker->SetPosition({3, 0, 0});
   Frames(1);
-  EXPECT_EQ(u->scoreText->text, "30");
+  EXPECT_EQ(u->scoreText->text, "200") << "walking back keeps the furthest distance's score";
   EXPECT_EQ(u->highScoreText->text, "200") << "the best on screen never falls back";
   EXPECT_EQ(DataSaveSentinel::instance->highsD.at("endless")->data, 120) << "the stored best is not touched";
 }

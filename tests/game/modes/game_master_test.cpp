@@ -106,18 +106,34 @@ TEST_F(RunTest, DistanceCountsFromTheFirstFrameAndScoreIsTenPerUnitPlusKillPoint
   EXPECT_FLOAT_EQ(master->score, 55);
 }
 
-TEST_F(RunTest, MovingLeftLowersDistanceAndScore) {
-  Frames(1);
-  MoveTo(9);
-  Frames(1);
-  MoveTo(6);
-  Frames(1);
-  EXPECT_FLOAT_EQ(master->distanceRan, 1);
-  EXPECT_FLOAT_EQ(master->score, 10);
-  MoveTo(2);
-  Frames(1);
-  EXPECT_FLOAT_EQ(master->distanceRan, -3);
-  EXPECT_FLOAT_EQ(master->score, -30);
+TEST_F(RunTest, DistanceIsTheFurthestReachedAndNeverNegative) {
+  // The hero starts at x = 5; each step moves it and gives the distance it must then show.
+  struct Step {
+    float x;
+    float distance;
+  };
+  const struct {
+    const char* name;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"walking back keeps the furthest", {{9, 4}, {6, 4}, {2, 4}}},
+      {"stepping back at the start stays at zero", {{3, 0}, {-10, 0}}},
+      {"coming forward again counts only past the mark", {{9, 4}, {6, 4}, {8, 4}, {11, 6}}},
+  };
+  Frames(1);  // the master's own first frame; each case below starts over from x = 5
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    master->distanceRan = 0;
+    master->killPoints = 0;
+    MoveTo(5);
+    master->FirstFrame();
+    for (const Step& s : c.steps) {
+      MoveTo(s.x);
+      Frames(1);
+      EXPECT_FLOAT_EQ(master->distanceRan, s.distance) << "at x = " << s.x;
+      EXPECT_FLOAT_EQ(master->score, s.distance * 10);
+    }
+  }
 }
 
 TEST_F(RunTest, GameTimeFollowsGameTimeOnly) {

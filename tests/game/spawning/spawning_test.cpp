@@ -4,6 +4,8 @@
 
 #include "game/spawning/enemy_pooling_servant.h"
 #include "game/spawning/enemy_spawner_servant.h"
+#include "engine/physics/box_collider2d.h"
+#include "engine/render/camera.h"
 #include "tests/game/modifiers/modifier_fixture.h"
 
 namespace tc::test {
@@ -187,6 +189,94 @@ TEST_F(Spawner, MissingPointsOrPoolAreReportedOnce) {
   int reports = 0;
   for (const LogLine& l : log.lines()) reports += l.text.find("has no spawn locations") != std::string::npos;
   EXPECT_EQ(reports, 1);
+}
+
+
+// A spawner set up as a run's: a camera, ground with a pit, spawn points at the view's right edge.
+class PlacedSpawner : public Spawner {
+ protected:
+  void SetUp() override {
+    Spawner::SetUp();
+    pool->enemies = {Kind("Guard", -1, 0, 50)};
+    // A guard as the content builds one: a body on the Enemy layer with its feet at its origin.
+    pool->enemies[0].obj = Template(R"({"name": "Guard", "layer": "Enemy", "components": [
+        {"type": "UnitBase", "hp": 10, "maxHp": 10},
+        {"type": "Rigidbody2D", "gravityScale": 0, "freezeRotation": true},
+        {"type": "BoxCollider2D", "size": [0.6, 1.4], "offset": [0, 0.7]}]})");
+    auto* cam = world.CreateObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->SetPosition({0, 3, -10});
+    camera = cam->AddComponent<Camera>();
+    camera->orthographicSize = 7.5f;  // the view runs from about -13.3 to 13.3
+    Ground(-40, 15, 0);
+    Ground(19, 60, 2);  // past a 4-unit pit, two units higher
+    spawner->spawnRate = 0.5f;
+    spawner->viewMargin = 1;
+    spawner->placeOnGround = true;
+    spawner->clearance = 0.8f;
+    spawner->spawnLocations.resize(1);
+    spawner->spawnLocations[0]->SetPosition({12, 6, 0});  // in view, over the ground's end
+  }
+  void Ground(float x0, float x1, float top) {
+    auto* g = world.CreateObject("Ground");
+    g->layer = ProjectSettings::Current().LayerIndex("Ground");
+    g->SetPosition({(x0 + x1) / 2, top - 2, 0});
+    AddBody(*g, {x1 - x0, 4})->bodyType = RigidbodyType2D::Static;
+  }
+  std::vector<SceneObject*> Spawned() const {
+    std::vector<SceneObject*> out;
+    for (SceneObject* o : enemies->children())
+      if (!o->IsMarkedForDestroy()) out.push_back(o);
+    return out;
+  }
+  Camera* camera = nullptr;
+};
+
+TEST_F(PlacedSpawner, SpawnsPastTheViewStandingOnTheGroundAndNeverInsideOneAnother) {
+  RunSeconds(6);
+  // Three fit on the ground in reach past the view; later spawns find no room and wait.
+  const auto spawned = Spawned();
+  ASSERT_EQ(spawned.size(), 3u);
+  for (size_t i = 0; i < spawned.size(); ++i) {
+    const Vec3 at = spawned[i]->position();
+    SCOPED_TRACE(spawned[i]->name + " at x " + std::to_string(at.x));
+    EXPECT_GT(at.x, 13.3f + 1) << "created out of the player's view";
+    EXPECT_GE(at.x, 19 + spawner->clearance) << "not over the pit, nor half over its edge";
+    EXPECT_NEAR(at.y, 2, 0.1) << "standing on the ground under it, not dropped from the sky";
+    for (size_t j = 0; j < i; ++j)
+      EXPECT_GE(std::fabs(at.x - spawned[j]->position().x), 2 * spawner->clearance - 0.01f)
+          << "clear of " << spawned[j]->name << " at " << spawned[j]->position().x;
+  }
+}
+
+TEST_F(PlacedSpawner, ACrowdAtItsLimitGetsNoOneNewAndUnitsLeftFarBehindAreRemoved) {
+  spawner->maxAlive = 3;
+  spawner->forgetBehind = 10;
+  RunSeconds(20);
+  EXPECT_EQ(spawner->aliveCount(), 3);
+  EXPECT_EQ(spawner->peakAlive(), 3) << "never past the limit";
+  EXPECT_EQ(Spawned().size(), 3u);
+  // One dies and its body goes: its place is free for the next spawn.
+  Spawned()[0]->GetComponent<UnitBase>()->Remove();
+  RunSeconds(2);
+  EXPECT_EQ(spawner->spawnCount(), 4);
+  EXPECT_EQ(spawner->aliveCount(), 3);
+  // The camera moves on far ahead: the crowd left behind is cleared and spawning resumes there.
+  camera->object().SetPosition({200, 3, -10});
+  Ground(200, 260, 0);
+  RunSeconds(2);
+  for (SceneObject* o : Spawned()) EXPECT_GT(o->position().x, 200) << o->name << " was left behind";
+  EXPECT_GE(spawner->aliveCount(), 1);
+}
+
+TEST_F(PlacedSpawner, WithNoGroundAheadNothingIsSpawnedUntilThereIs) {
+  for (SceneObject* o : world.roots())
+    if (o->name == "Ground" && o->position().y > -1) world.Destroy(o);  // the far ground goes
+  RunSeconds(3);
+  EXPECT_EQ(spawner->spawnCount(), 0) << "nothing dropped into the pit";
+  Ground(19, 60, 2);
+  RunSeconds(1);
+  EXPECT_GE(spawner->spawnCount(), 1);
 }
 
 }  // namespace
