@@ -97,7 +97,12 @@ void PlayerControllerProxy::MoveLeft() {
   if (PlayerController* c = Control()) c->MoveLeft();
 }
 void PlayerControllerProxy::Attack1() {
-  if (PlayerController* c = Control()) c->Attack1();
+  PlayerController* c = Control();
+  if (!c) return;
+  c->Attack1();
+  // While a held unit is the weapon the punch button is the swing button (its icon says so);
+  // the punch itself refuses to start then.
+  if (ActionGrabThrow* gt = grabThrow.Get(); gt && gt->isWeaponized) c->Attack6();
 }
 void PlayerControllerProxy::Attack2() {
   if (PlayerController* c = Control()) c->Attack2();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/project_settings.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "game/units/status_effect_control.h"
@@ -63,6 +64,10 @@ void ThrowableUnit::Throw(Vec2 extraThrowForce) {
     b->SetBodyType(RigidbodyType2D::Dynamic);
     b->freezeRotation = false;
     b->SetVelocity({});
+  }
+  if (!thrownLayer.empty()) {
+    const int layer = ProjectSettings::Current().LayerIndex(thrownLayer);
+    if (layer >= 0) object().layer = layer;
   }
   isHeld = false;
   isThrown = true;

@@ -1,5 +1,6 @@
 #pragma once
 // A unit that can be picked up, carried, swung as a weapon and thrown as a projectile.
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -31,6 +32,9 @@ class ThrowableUnit : public Component {
   bool isWeaponable = false;
   Ref<ActionMeleeAttack> meleeAttack;  // the unit's own hitbox, swung as the weapon
   Damage damageTakenPerSwing;          // taken after each weapon swing
+  /// The layer the unit flies on once thrown (its own layer may ignore its targets, as enemies
+  /// ignore each other); empty: it keeps its layer.
+  std::string thrownLayer;
   /// Raised with this unit when it dies.
   ThrowableBreakEvent OnUnitBreak;
   bool isHeld = false;
@@ -49,6 +53,7 @@ class ThrowableUnit : public Component {
     d.Field("isWeaponable", &ThrowableUnit::isWeaponable);
     d.Field("meleeAttack", &ThrowableUnit::meleeAttack);
     d.Field("damageTakenPerSwing", &ThrowableUnit::damageTakenPerSwing);
+    d.Field("thrownLayer", &ThrowableUnit::thrownLayer);
     d.Field("isHeld", &ThrowableUnit::isHeld);
     d.Field("isThrown", &ThrowableUnit::isThrown);
     d.Method("UnitTakeDamage", &ThrowableUnit::UnitTakeDamage);

@@ -36,6 +36,8 @@ void AimAt(const Ref<SceneObject>& aim, float weaponAngle) {
 void ActionLaser::FirstFrame() {
   if (UnitBase* owner = GetComponentInParent<UnitBase>()) affinity = owner->affinity;
   damage.OnDealDamage.Add(this, [this](float amount) { DamageDealt(amount); });
+  // Burns name the beam, and push away from it.
+  damage.source = &object();
   const ProjectSettings& settings = ProjectSettings::Current();
   mask_ = 0;
   for (const std::string& name : hitLayers) {
