@@ -8,6 +8,10 @@
 #include "engine/core/serialize.h"
 #include "engine/core/world.h"
 #include "engine/data/content.h"
+#include "engine/platform/input.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/ui_system.h"
 
 namespace tc {
 namespace {
@@ -66,10 +70,14 @@ bool InputScript::LoadJson(const Json& j, const std::string& source, std::string
       }
       ev.frame = e["frame"].get<long>();
     }
-    for (const char* k : {"call", "key", "pointer", "tap"})
+    for (const char* k : {"call", "key", "pointer", "tap", "press"})
       if (e.contains(k)) ev.kind = k;
     if (ev.kind.empty()) {
-      problems.push_back(where + ": an event has one of \"call\", \"key\", \"pointer\" or \"tap\"");
+      problems.push_back(where + ": an event has one of \"call\", \"key\", \"pointer\", \"tap\" or \"press\"");
+      continue;
+    }
+    if (ev.kind == "press" && !e["press"].is_string()) {
+      problems.push_back(where + "/press: expected the object path of a button (\"/Canvas/Menu/Play\")");
       continue;
     }
     if (ev.kind == "call" && !e["call"].is_string()) {
@@ -103,7 +111,28 @@ void InputScript::Apply(World& world, double realSeconds, long frame) {
   }
 }
 
+void InputScript::Press(World& world, const std::string& path) {
+  SceneObject* o = world.FindPath(path);
+  Button* button = o ? o->GetComponent<Button>() : nullptr;
+  UiSystem& ui = world.System<UiSystem>();
+  Vec2 centre;
+  // Pressed as a player would: a tap at the middle of the button, which must be there to take it.
+  if (!button || !ui.Reachable(*button) || !ui.ScreenCenterOf(*o, centre)) {
+    if (failure_.empty())
+      failure_ = source_ + ": no enabled button at '" + path + "' to press" +
+                 (o ? (button ? " (it is hidden, disabled or covered)" : " (the object has no Button)") : "");
+    return;
+  }
+  Input& input = world.System<Input>();
+  input.PointerDown(Input::kMousePointer, centre);
+  input.PointerUp(Input::kMousePointer, centre);
+}
+
 void InputScript::Fire(World& world, const Event& e) {
+  if (e.kind == "press") {
+    Press(world, e.data["press"].get<std::string>());
+    return;
+  }
   if (e.kind == "call") {
     std::string text = e.data["call"].get<std::string>();
     auto colon = text.find(':');

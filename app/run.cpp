@@ -203,6 +203,11 @@ bool RunHeadless(const Options& o, Json& summary, std::string& error, const std:
       size_t peakObjects = 0;
       for (long f = 0; f < frames; ++f) {
         script.Apply(world, static_cast<double>(f) * Time::kHeadlessFrameTime, f);
+        if (!script.failure().empty()) {
+          error = script.failure();
+          ok = false;
+          break;
+        }
         world.RunFrame(Time::kHeadlessFrameTime);
         peakObjects = std::max(peakObjects, world.ObjectCount());
       }
