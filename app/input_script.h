@@ -22,7 +22,8 @@ class InputScript {
  public:
   /// Reads the file; false with every problem in `error` (file, index, what).
   bool Load(const std::string& path, std::string& error);
-  bool LoadJson(const Json& events, const std::string& source, std::string& error);
+  /// Reads events already parsed; `pointer` is where they sit in `source` ("/input").
+  bool LoadJson(const Json& events, const std::string& source, std::string& error, const std::string& pointer = "");
   /// Applies every event due by `realSeconds` since the start of the run.
   void Apply(World& world, double realSeconds, long frame);
   bool done() const { return next_ >= events_.size(); }

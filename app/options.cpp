@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 namespace tc {
@@ -62,11 +63,18 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
       o.seedGiven = true;
     } else if (a == "--seconds") {
       if (!value(v)) return false;
-      if (!ParseNumber(v, o.seconds) || o.seconds < 0) { error = "--seconds takes a number of seconds, not '" + std::string(v) + "'"; return false; }
+      // from_chars reads "inf" and "nan" too; neither is a length of run.
+      if (!ParseNumber(v, o.seconds) || !std::isfinite(o.seconds) || o.seconds < 0 || o.seconds > kMaxSeconds) {
+        error = "--seconds takes a number of seconds from 0 to 1000000, not '" + std::string(v) + "'";
+        return false;
+      }
       o.secondsGiven = true;
     } else if (a == "--frames") {
       if (!value(v)) return false;
-      if (!ParseNumber(v, o.frames) || o.frames < 0) { error = "--frames takes a whole number, not '" + std::string(v) + "'"; return false; }
+      if (!ParseNumber(v, o.frames) || o.frames < 0 || o.frames > kMaxFrames) {
+        error = "--frames takes a whole number from 0 to 60000000, not '" + std::string(v) + "'";
+        return false;
+      }
     } else if (a == "--size") {
       if (!value(v)) return false;
       std::string s = v;
@@ -74,6 +82,10 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
       if (x == std::string::npos || !ParseNumber(s.substr(0, x).c_str(), o.width) ||
           !ParseNumber(s.substr(x + 1).c_str(), o.height) || o.width <= 0 || o.height <= 0) {
         error = "--size takes WIDTHxHEIGHT, not '" + s + "'";
+        return false;
+      }
+      if (o.width > kMaxImageSide || o.height > kMaxImageSide) {
+        error = "--size is at most 8192x8192, not '" + s + "'";
         return false;
       }
     } else {

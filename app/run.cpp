@@ -173,6 +173,7 @@ bool RunHeadless(const Options& o, Json& summary, std::string& error, const std:
   Random::Seed(o.seed);
   Time::Reset();
   InputScript script;
+  if (o.inputEvents && !script.LoadJson(*o.inputEvents, o.inputSource, error, o.inputPointer)) return false;
   if (!o.inputFile.empty() && !script.Load(o.inputFile, error)) return false;
 
   std::unique_ptr<SettingsStore> store;

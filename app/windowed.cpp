@@ -95,7 +95,7 @@ int RunWindowed(const Options& o) {
     render.SetTarget(static_cast<SDL_Renderer*>(nullptr), project.logicalWidth, project.logicalHeight);
     audio.CloseDevice();
   }
-  if (!store.Flush()) Log::Error("the last save could not be written to {}", store.path());
+  if (!store.FlushWaiting()) Log::Error("the last save could not be written to {}", store.path());
   Services::SetSettings(nullptr);
   return code;
 }
