@@ -1,6 +1,7 @@
 #include "app/run.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "engine/platform/services.h"
 #include "engine/platform/settings_store.h"
 #include "engine/platform/sqlite_settings_store.h"
+#include "game/units/unit_roster.h"
 
 namespace tc {
 namespace {
@@ -202,6 +204,11 @@ bool RunHeadless(const Options& o, Json& summary, std::string& error, const std:
     } else {
       long frames = o.frames >= 0 ? o.frames : static_cast<long>(o.seconds * 60.0 + 0.5);
       size_t peakObjects = 0;
+      // A soak of several hours reports each hour on stderr: how long it took on the wall clock
+      // and how many objects and units are alive, so growth or a slowdown shows while it runs.
+      constexpr long kHourFrames = 3600L * 60;
+      const bool soak = frames >= 2 * kHourFrames;
+      auto hourStart = std::chrono::steady_clock::now();
       for (long f = 0; f < frames; ++f) {
         script.Apply(world, static_cast<double>(f) * Time::kHeadlessFrameTime, f);
         if (!script.failure().empty()) {
@@ -211,6 +218,13 @@ bool RunHeadless(const Options& o, Json& summary, std::string& error, const std:
         }
         world.RunFrame(Time::kHeadlessFrameTime);
         peakObjects = std::max(peakObjects, world.ObjectCount());
+        if (soak && (f + 1) % kHourFrames == 0) {
+          const auto now = std::chrono::steady_clock::now();
+          std::fprintf(stderr, "soak hour %ld: %.1f s wall, %zu objects, %zu units\n", (f + 1) / kHourFrames,
+                       std::chrono::duration<double>(now - hourStart).count(), world.ObjectCount(),
+                       world.System<UnitRoster>().units().size());
+          hourStart = now;
+        }
       }
       summary["scene"] = world.sceneName();
       summary["seed"] = o.seed;
