@@ -16,6 +16,8 @@ std::string ShopItemStatus::Number(float value) {
 }
 
 std::string ShopItemStatus::AmountText(const ItemStat& stat) {
+  // A line that is all ability and no number (a special move) shows its name alone.
+  if (stat.baseStat == 0 && stat.statPerLevel == 0) return {};
   if (stat.level < 0) return Number(stat.baseStat) + " " + stat.statUnit;
   std::string text = Number(stat.baseStat + stat.statPerLevel * static_cast<float>(stat.level)) + " " + stat.statUnit;
   if (stat.level < stat.maxLevel) text += " (+" + Number(stat.statPerLevel) + ")";

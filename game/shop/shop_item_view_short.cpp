@@ -35,7 +35,8 @@ void ShopItemViewShort::Setup() {
   if (Text* t = levelText.Get()) t->SetText(LevelText(*shown));
   if (Text* t = priceText.Get()) t->SetText(shown->isMaxLevel ? std::string(kMaxLevel) : std::to_string(shown->itemPrice));
   if (SceneObject* c = creditIcon.Get()) c->SetActive(!shown->isMaxLevel);
-  if (Button* b = buyButton.Get()) b->SetInteractable(!shown->isMaxLevel);
+  // A locked item is unlocked from its entry, which also equips it; its row only upgrades.
+  if (Button* b = buyButton.Get()) b->SetInteractable(!shown->isMaxLevel && !shown->itemLocked);
 }
 
 void ShopItemViewShort::Refresh() {

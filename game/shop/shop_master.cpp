@@ -200,12 +200,16 @@ Json ShopSection(World& world) {
     purchases.push_back({{"item", p.item}, {"level", p.level}, {"price", p.price}});
   Json equips = Json::array();
   for (const ShopLedger::Equip& e : ledger->equips) equips.push_back({{"slot", e.slot}, {"item", e.item}});
+  Json balance = nullptr;
+  if (DataSaveSentinel* store = DataSaveSentinel::instance.Get())
+    if (auto it = store->currencyD.find("credits"); it != store->currencyD.end()) balance = it->second->data;
   return Json{{"visits", ledger->visits},
               {"purchases", purchases},
               {"equips", equips},
               {"creditsSpent", ledger->creditsSpent},
               {"failedPurchases", ledger->failedPurchases},
-              {"videosRewarded", ledger->videosRewarded}};
+              {"videosRewarded", ledger->videosRewarded},
+              {"balance", balance}};
 }
 
 [[maybe_unused]] const bool kShopSection = RunSummary::AddProvider("shop", ShopSection);

@@ -320,6 +320,7 @@ TEST_F(ShopTest, StatLinesReadTheirValueAndTheNextLevelsGain) {
   } cases[] = {
       {100, 10, 2, 5, "hp", "120 hp (+10)"}, {100, 10, 5, 5, "hp", "150 hp"}, {100, 10, -1, 5, "hp", "100 hp"},
       {0.5f, 0.2f, 3, 5, "m/s", "1.1 m/s (+0.2)"}, {0, 0.25f, 0, 5, "/s", "0 /s (+0.25)"},
+      {0, 0, 0, 0, "", ""},  // a special move has no number to show
   };
   for (const Case& c : cases) {
     ItemStat s("Line", "x", {}, c.level, c.maxLevel, c.base, c.perLevel, c.unit, true);
@@ -391,10 +392,12 @@ TEST_F(ShopTest, ALockedRowReadsLockedAndRowsFollowAnUnlockElsewhere) {
   Build(5000);
   EXPECT_EQ(rows[1]->levelText->text, "Locked");
   EXPECT_EQ(rows[1]->priceText->text, "1500");
+  EXPECT_FALSE(rows[1]->buyButton->interactable) << "a locked part is unlocked from its entry";
   Entry(1).Select();
   view->BuyItem();
   EXPECT_EQ(rows[1]->levelText->text, "Lv: 0/2");
   EXPECT_EQ(rows[1]->priceText->text, "800");
+  EXPECT_TRUE(rows[1]->buyButton->interactable);
 }
 
 TEST_F(ShopTest, ChoosingEntriesEquipsBoughtItemsAndShowsDetailsOfTheRest) {
