@@ -6,7 +6,7 @@
 #include "engine/platform/input.h"
 #include "game/ads/ads_manager.h"
 #include "game/hud/floating_message_sentinel.h"
-#include "game/modes/scene_change.h"
+#include "game/modes/scene_change_sentinel.h"
 #include "game/save/data_save_sentinel.h"
 #include "game/shop/shop_ledger.h"
 
