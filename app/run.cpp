@@ -19,6 +19,8 @@
 #include "engine/data/content_check.h"
 #include "engine/audio/audio_assets.h"
 #include "engine/platform/input.h"
+#include "engine/platform/player_settings.h"
+#include "engine/audio/audio_system.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/screenshot.h"
 #include "engine/platform/services.h"
@@ -163,9 +165,28 @@ void SetUpContent(const std::string& contentDir) {
   RegisterAudioAssets(contentDir);
 }
 
+void ApplySettings(World& world) {
+  const PlayerSettings& s = PlayerSettings::Current();
+  world.System<Input>().SetCommands(s.Commands());
+  AudioSystem& audio = world.System<AudioSystem>();
+  audio.SetMasterVolume(static_cast<float>(s.masterVolume) / 100.0f);
+  audio.SetMusicVolume(static_cast<float>(s.musicVolume) / 100.0f);
+  audio.SetEffectsVolume(static_cast<float>(s.effectsVolume) / 100.0f);
+}
+
 void PrepareWorld(World& world, const Options& o) {
   world.SetSceneLoader(LoadScene);
-  world.System<Input>().SetCommands(Input::DefaultCommands());
+  // The player's settings come from the same store as the save data, and a change made in a
+  // settings panel reaches the input and the sound at once.
+  PlayerSettings::Current().Load(Services::Settings());
+  static const bool kFollowsChanges = [] {
+    PlayerSettings::OnChanged().Add([] {
+      if (World* w = World::CurrentOrNull()) ApplySettings(*w);
+    });
+    return true;
+  }();
+  (void)kFollowsChanges;
+  ApplySettings(world);
   LaunchOptions::autopilot = o.autopilot;
   LaunchOptions::playAgain = o.playAgain;
   LaunchOptions::area = o.area;

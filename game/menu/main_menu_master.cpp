@@ -48,6 +48,12 @@ void MainMenuMaster::Destroyed() {
 
 void MainMenuMaster::FirstFrame() {
   DressDecorHero();
+  if (Text* best = bestText.Get()) {
+    int score = 0;
+    if (const DataSaveSentinel* save = DataSaveSentinel::instance.Get())
+      if (auto it = save->highsD.find("endless"); it != save->highsD.end()) score = it->second->data;
+    best->SetText(score > 0 ? fmt::format("BEST {}", score) : std::string());
+  }
   if (AdsManager* ads = AdsManager::instance.Get(); ads && ads->adReady) ads->ShowBanner();
   CampaignSentinel* campaign = CampaignSentinel::instance.Get();
   if (campaign && campaign->openCampaign) {

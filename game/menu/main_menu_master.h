@@ -30,6 +30,8 @@ class MainMenuMaster : public Component {
   Ref<Text> stageTitle;
   std::vector<Ref<Button>> stageButtons;
   std::vector<Ref<SceneObject>> stageLocks;
+  /// Shows the best endless score ("BEST 1234"); hidden while there is none.
+  Ref<Text> bestText;
 
   static Ref<MainMenuMaster> instance;
 
@@ -43,6 +45,7 @@ class MainMenuMaster : public Component {
     d.Field("stageTitle", &MainMenuMaster::stageTitle);
     d.Field("stageButtons", &MainMenuMaster::stageButtons);
     d.Field("stageLocks", &MainMenuMaster::stageLocks);
+    d.Field("bestText", &MainMenuMaster::bestText);
     d.Method("LevelSelect", &MainMenuMaster::LevelSelect);
     d.Method("Play", &MainMenuMaster::Play);
     d.Method("SetCampaign", &MainMenuMaster::SetCampaign);
