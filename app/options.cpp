@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <utility>
+
+#include "game/save/save_set.h"
 
 namespace tc {
 namespace {
@@ -23,8 +26,10 @@ const char* UsageText() {
          "                                               --seconds: close the window after S seconds\n"
          "  thunderclaw --headless --scene NAME [--seed N] [--seconds S | --frames N]\n"
          "              [--autopilot [--play-again]] [--area NAME] [--input FILE] [--probe PATH]... [--save FILE]\n"
+         "              [--save-set NAME=VALUE]...\n"
          "                                               run without window or sound; prints a JSON summary\n"
-         "                                               (--play-again: the autopilot restarts after each game over)\n"
+         "                                               (--play-again: the autopilot restarts after each game over;\n"
+         "                                               --save-set: a save-store value to start from, by its name)\n"
          "  thunderclaw --screenshot FILE.png --scene NAME [--seconds S] [--size WxH] [same options as --headless]\n"
          "  thunderclaw --check-content                  load all content and list every problem\n"
          "  thunderclaw --scenario FILE.json             run a headless scenario and check its expectations\n"
@@ -54,6 +59,12 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
     else if (a == "--input") { if (!value(v)) return false; o.inputFile = v; }
     else if (a == "--probe") { if (!value(v)) return false; o.probes.emplace_back(v); }
     else if (a == "--save") { if (!value(v)) return false; o.saveFile = v; }
+    else if (a == "--save-set") {
+      if (!value(v)) return false;
+      SaveSetting setting;
+      if (!ParseSaveSetting(v, setting)) { error = "--save-set takes NAME=VALUE, not '" + std::string(v) + "'"; return false; }
+      o.saveSets.push_back(std::move(setting));
+    }
     else if (a == "--content") { if (!value(v)) return false; o.contentDir = v; }
     else if (a == "--screenshot") { if (!value(v)) return false; o.screenshot = v; }
     else if (a == "--scenario") { if (!value(v)) return false; o.scenario = v; }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/reflect.h"
@@ -38,6 +39,8 @@ struct Options {
   std::string inputPointer;
   std::vector<std::string> probes;
   std::string saveFile;
+  /// Save-store values written before the scene loads (--save-set NAME=VALUE), in order.
+  std::vector<std::pair<std::string, std::string>> saveSets;  // NAME, VALUE
   std::string contentDir;
   std::string screenshot;
   std::string scenario;

@@ -27,9 +27,14 @@
 #include "engine/platform/settings_store.h"
 #include "engine/platform/sqlite_settings_store.h"
 #include "game/units/unit_roster.h"
+#include "game/save/save_set.h"
+#include "game/save/save_store_lists.h"
 
 namespace tc {
 namespace {
+
+// The data asset that configures the save store's entries (content/data/save_store.json).
+constexpr const char* kSaveStoreLists = "save_store";
 
 // Descends "a.b[2].c" into a saved field value.
 bool Descend(Json& value, std::string_view rest, std::string& error) {
@@ -203,6 +208,18 @@ bool RunHeadless(const Options& o, Json& summary, std::string& error, const std:
   if (!o.saveFile.empty()) store = std::make_unique<SqliteSettingsStore>(o.saveFile);
   else store = std::make_unique<MemorySettingsStore>();
   Services::SetSettings(store.get());
+  if (!o.saveSets.empty()) {
+    // Checked against the configured entries, so a typo cannot start a run from defaults.
+    SaveStoreLists* lists = Assets::Find<SaveStoreLists>(kSaveStoreLists);
+    std::string why;
+    if (!lists) why = std::string("the save store's lists '") + kSaveStoreLists + "' are missing";
+    if (lists && ApplySaveSettings(*lists, o.saveSets, *store, why)) why.clear();
+    if (!why.empty()) {
+      error = "--save-set: " + why;
+      Services::SetSettings(nullptr);
+      return false;
+    }
+  }
 
   int errors = 0, warnings = 0;
   int sink = Log::AddSink([&](LogLevel level, std::string_view text) {

@@ -213,6 +213,12 @@ const ScenarioKey kScenarioKeys[] = {
     {"autopilot", IsBool, "true or false"},
     {"playAgain", IsBool, "true or false"},
     {"area", IsString, "an area name"},
+    {"saveSet",
+     [](const Json& j) {
+       return j.is_object() &&
+              std::all_of(j.begin(), j.end(), [](const Json& v) { return v.is_string() || v.is_number_integer(); });
+     },
+     "an object of save-store names and their text or whole-number values"},
     {"probes",
      [](const Json& j) { return j.is_array() && std::all_of(j.begin(), j.end(), [](const Json& p) { return p.is_string(); }); },
      "a list of probe paths"},
@@ -261,6 +267,9 @@ bool ReadScenario(const Json& j, const std::string& file, ScenarioPlan& plan, st
   o.autopilot = j.value("autopilot", false);
   o.playAgain = j.value("playAgain", false);
   o.area = j.value("area", "");
+  if (j.contains("saveSet"))
+    for (auto& [name, value] : j["saveSet"].items())
+      o.saveSets.emplace_back(name, value.is_string() ? value.get<std::string>() : value.dump());
   if (j.contains("probes")) o.probes = j["probes"].get<std::vector<std::string>>();
   if (j.contains("expect"))
     for (auto& [k, v] : j["expect"].items())
