@@ -200,6 +200,8 @@ void PrepareWorld(World& world, const Options& o) {
 bool RunHeadless(const Options& o, Json& summary, std::string& error, const std::function<void(World&)>& atEnd) {
   Random::Seed(o.seed);
   Time::Reset();
+  // Each run reports its own once-only warnings, so a second run in one process repeats the first.
+  Log::ForgetOnceKeys();
   InputScript script;
   if (o.inputEvents && !script.LoadJson(*o.inputEvents, o.inputSource, error, o.inputPointer)) return false;
   if (!o.inputFile.empty() && !script.Load(o.inputFile, error)) return false;
