@@ -108,7 +108,9 @@ void PlayerUpgrader::ResetStats() {
   }
   if (HealthRegen* regen = healthRegen.Get()) regen->regenRate = baseHpRegen;
   if (ResourceRegeneration* regen = energyRegen.Get()) regen->regenRate = baseEnergyRegen;
+  if (AutoDeflector* deflection = autoDeflector.Get()) deflection->deflectChance = baseDeflectChance;
   if (ActionMeleeAttack* crash = crashAttack.Get()) crash->damage.damage = baseCrashDamage;
+  if (ActionGrabThrow* grab = attackGrabThrow.Get()) grab->grabLimit = 1;
 }
 
 void PlayerUpgrader::ApplyUpgrade(const UpgradeData& item, int level) {
@@ -163,6 +165,7 @@ void PlayerUpgrader::ApplySpecial(std::string_view name, float v) {
     SetClip("Attack1", animClipPounce.Get());
     SetIcon(skillPunch.Get(), pounceIcon);
   } else if (name == "deflect") {
+    if (ActionBlock* block = defenseBlock.Get()) block->blocker = deflector;
     SetEnergy(blockEnergy.Get(), 15);
     SetIcon(skillBlock.Get(), deflectIcon);
   } else if (name == "absorb") {
@@ -205,7 +208,12 @@ void PlayerUpgrader::ApplySpecial(std::string_view name, float v) {
   } else if (name == "crash_damage") {
     if (ActionMeleeAttack* crash = crashAttack.Get()) crash->damage.damage += v;
   } else if (name == "deflect_chance") {
-    // The passive deflector joins with the shields and deflection of projectiles.
+    if (AutoDeflector* deflection = autoDeflector.Get()) {
+      // Its trigger stays out of the world until then, so it never catches shots for the body.
+      deflection->object().SetActive(true);
+      deflection->SetEnabled(true);
+      deflection->deflectChance += v / 100.0f;
+    }
   } else if (name == "none") {
   } else {
     Log::Error("Special name not found! {}", name);

@@ -12,11 +12,14 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/brains/player_controller.h"
 #include "game/catalog/upgrade_data.h"
+#include "game/grab/action_grab_throw.h"
 #include "game/modifiers/heal_on_take_damage.h"
 #include "game/projectiles/action_launch_projectile.h"
-#include "game/skills/action_grab_throw.h"
+#include "game/projectiles/bullet_deflector.h"
+#include "game/skills/action_block.h"
 #include "game/skills/action_melee_attack.h"
 #include "game/skills/action_rocket_boost.h"
+#include "game/skills/action_suck.h"
 #include "game/skills/condition_energy.h"
 #include "game/skills/skill.h"
 #include "game/units/health_regen.h"
@@ -72,7 +75,7 @@ class PlayerUpgrader : public Component {
 
   Ref<Skill> skillBlock;
   Ref<ConditionEnergy> blockEnergy;
-  Ref<SkillAction> defenseBlock;
+  Ref<ActionBlock> defenseBlock;
   Ref<SceneObject> blocker;    // the block's own shield
   Ref<SceneObject> deflector;  // the shield that turns projectiles back
   std::string deflectIcon;
@@ -92,7 +95,7 @@ class PlayerUpgrader : public Component {
   Ref<ActionMeleeAttack> charge;
   AssetRef<AnimationClip> animCharge;
   std::string chargeIcon;
-  Ref<SkillAction> tornadoSuck;
+  Ref<ActionSuck> tornadoSuck;
   Ref<ActionMeleeAttack> tornadoBite;
   AssetRef<AnimationClip> animTornadoBite;
   std::string tornadoBiteIcon;
@@ -111,6 +114,7 @@ class PlayerUpgrader : public Component {
   std::string talonStrikeIcon;
 
   Ref<ActionMeleeAttack> crashAttack;  // the body-contact hitbox
+  Ref<AutoDeflector> autoDeflector;    // passive deflection of projectiles
 
   bool setupAll = true;
   bool setupStats = true;
@@ -189,6 +193,7 @@ class PlayerUpgrader : public Component {
     d.Field("animTalonStrike", &PlayerUpgrader::animTalonStrike);
     d.Field("talonStrikeIcon", &PlayerUpgrader::talonStrikeIcon);
     d.Field("crashAttack", &PlayerUpgrader::crashAttack);
+    d.Field("autoDeflector", &PlayerUpgrader::autoDeflector);
     d.Field("setupAll", &PlayerUpgrader::setupAll);
     d.Field("setupStats", &PlayerUpgrader::setupStats);
     d.Field("setupSprites", &PlayerUpgrader::setupSprites);

@@ -33,6 +33,11 @@ class PlayerUpgraderTest : public HeroBuildTest {
       a[std::string(name) + ".energy"] = std::to_string(On<ConditionEnergy>(name)->requiredEnergy);
     a["crash.damage"] = std::to_string(On<ActionMeleeAttack>("Crash/Box")->damage.damage);
     a["absorb"] = hero->GetComponent<HealOnTakeDamage>()->isActive ? "on" : "off";
+    SceneObject* blocker = On<ActionBlock>("Block/Guard")->blocker.Get();
+    a["Block.blocker"] = blocker ? blocker->Path() : "-";
+    auto* deflection = On<AutoDeflector>("AutoDeflect");
+    a["autoDeflect"] = fmt::format("{} {}", deflection->IsEnabled() ? "on" : "off", deflection->deflectChance);
+    a["grabLimit"] = std::to_string(On<ActionGrabThrow>("Grab/Hand")->grabLimit);
     std::string clips;
     for (const ClipPair& p : hero->Find("Art")->GetComponent<Animator>()->overrides().overrides)
       clips += p.base.name() + "=" + p.clip.name() + " ";
@@ -60,7 +65,7 @@ TEST_F(PlayerUpgraderTest, EverySpecialLineChangesWhatItNamesAndNothingElse) {
   // What each special must change on the hero; every special of the catalogue needs a row.
   const std::map<std::string, std::set<std::string>> expected = {
       {"pounce", {"Punch.actions", "Punch.icon"}},
-      {"deflect", {"Block.energy", "Block.icon"}},
+      {"deflect", {"Block.blocker", "Block.energy", "Block.icon"}},
       {"absorb", {"absorb", "Block.energy", "Block.icon"}},
       {"wing_blast", {"Block.actions", "Block.energy", "Block.icon"}},
       {"power_roar", {"Roar.actions", "Roar.energy", "Roar.icon"}},
@@ -69,7 +74,7 @@ TEST_F(PlayerUpgraderTest, EverySpecialLineChangesWhatItNamesAndNothingElse) {
       {"summon_sun", {"Roar.actions", "Roar.energy", "Roar.icon"}},
       {"talon_strike", {"Smash.actions", "Slam.actions", "Smash.icon"}},
       {"crash_damage", {"crash.damage"}},
-      {"deflect_chance", {}},
+      {"deflect_chance", {"autoDeflect"}},
       {"none", {}},
   };
   UnequipAll();
@@ -197,6 +202,16 @@ TEST_F(StatLinesTest, EveryEnergyRegenLineBringsTheBaseRateAgain) {
     upgrader->Setup();
     EXPECT_FLOAT_EQ(hero->GetComponent<ResourceRegeneration>()->regenRate, c.want) << c.lines << " lines";
   }
+}
+
+TEST_F(StatLinesTest, DeflectChanceSwitchesThePassiveDeflectorOnAndAddsItsValueAsAPercentage) {
+  Use({Line(UpgradeStat::Special, 4, 3, "deflect_chance"), Line(UpgradeStat::Special, 0, 5, "crash_damage")}, 2);
+  upgrader->baseDeflectChance = 0;
+  upgrader->Setup();
+  auto* deflection = On<AutoDeflector>("AutoDeflect");
+  EXPECT_TRUE(deflection->IsEnabled());
+  EXPECT_FLOAT_EQ(deflection->deflectChance, 0.10f);
+  EXPECT_FLOAT_EQ(On<ActionMeleeAttack>("Crash/Box")->damage.damage, upgrader->baseCrashDamage + 10);
 }
 
 TEST_F(StatLinesTest, AnUnknownSpecialIsReportedAndTheOtherLinesStillApply) {
