@@ -8,6 +8,10 @@
 #include "engine/core/serialize.h"
 #include "engine/core/world.h"
 #include "engine/data/content.h"
+#include "engine/platform/input.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/ui_system.h"
 
 namespace tc {
 namespace {
@@ -34,46 +38,99 @@ bool InputScript::Load(const std::string& path, std::string& error) {
   return LoadJson(*json, path, error);
 }
 
-bool InputScript::LoadJson(const Json& j, const std::string& source, std::string& error) {
+namespace {
+
+bool IsPoint(const Json& j) {
+  return j.is_array() && j.size() == 2 && JsonNumberFits<float>(j[0]) && JsonNumberFits<float>(j[1]);
+}
+
+// Every key an event may carry, with what its value must be. A new kind of event adds its keys
+// here (and its name to kEventKinds); anything else in an event is a mistake worth a message.
+struct EventKey {
+  const char* name;
+  bool (*valid)(const Json&);
+  const char* expected;
+};
+constexpr EventKey kEventKeys[] = {
+    {"at", [](const Json& j) { return JsonNumberFits<double>(j) && j.get<double>() >= 0; }, "seconds from the start"},
+    {"frame", [](const Json& j) { return JsonIntegerFits<long>(j) && j.get<long>() >= 0; },
+     "a frame number from 0"},
+    {"call", [](const Json& j) { return j.is_string(); }, "\"ObjectPath:Component.Method\""},
+    {"arg", [](const Json&) { return true; }, ""},
+    {"key", [](const Json& j) { return j.is_string(); }, "a key name"},
+    {"down", [](const Json& j) { return j.is_boolean(); }, "true or false"},
+    {"tap", IsPoint, "a position [x, y]"},
+    {"pointer",
+     [](const Json& j) { return j.is_string() && (j == "down" || j == "move" || j == "up"); },
+     "\"down\", \"move\" or \"up\""},
+    {"pos", IsPoint, "a position [x, y]"},
+    {"id", [](const Json& j) { return JsonIntegerFits<int>(j) && j.get<int>() >= 0; }, "a pointer number from 0"},
+    {"press", [](const Json& j) { return j.is_string(); }, "the object path of a button (\"/Canvas/Menu/Play\")"},
+    {"comment", [](const Json&) { return true; }, ""},
+};
+constexpr const char* kEventKinds[] = {"call", "key", "pointer", "tap", "press"};
+
+const EventKey* FindEventKey(std::string_view name) {
+  for (const EventKey& k : kEventKeys)
+    if (name == k.name) return &k;
+  return nullptr;
+}
+
+}  // namespace
+
+bool InputScript::LoadJson(const Json& j, const std::string& source, std::string& error, const std::string& pointer) {
   source_ = source;
   events_.clear();
   next_ = 0;
   const Json* list = &j;
-  if (j.is_object() && j.contains("events")) list = &j["events"];
+  std::string base = source + ": " + pointer;
+  if (j.is_object() && j.contains("events")) {
+    list = &j["events"];
+    base += "/events";
+  }
   if (!list->is_array()) {
-    error = source + ": expected a list of events";
+    error = base + (base.ends_with(": ") ? "/" : "") + ": expected a list of events";
     return false;
   }
   std::vector<std::string> problems;
   for (size_t i = 0; i < list->size(); ++i) {
     const Json& e = (*list)[i];
-    std::string where = source + ": /" + std::to_string(i);
+    std::string where = base + "/" + std::to_string(i);
     if (!e.is_object()) {
       problems.push_back(where + ": expected an event object");
       continue;
     }
-    Event ev;
-    if (e.contains("at")) {
-      if (!e["at"].is_number() || e["at"].get<double>() < 0) {
-        problems.push_back(where + "/at: expected seconds from the start");
-        continue;
+    bool good = true;
+    for (auto& [key, value] : e.items()) {
+      const EventKey* k = FindEventKey(key);
+      if (!k) {
+        problems.push_back(where + "/" + key + ": unknown event key '" + key + "'");
+        good = false;
+      } else if (!k->valid(value)) {
+        problems.push_back(where + "/" + key + ": expected " + k->expected + ", got " + value.dump());
+        good = false;
       }
-      ev.at = e["at"].get<double>();
-    } else if (e.contains("frame")) {
-      if (!e["frame"].is_number_integer()) {
-        problems.push_back(where + "/frame: expected a frame number");
-        continue;
-      }
-      ev.frame = e["frame"].get<long>();
     }
-    for (const char* k : {"call", "key", "pointer", "tap"})
-      if (e.contains(k)) ev.kind = k;
-    if (ev.kind.empty()) {
-      problems.push_back(where + ": an event has one of \"call\", \"key\", \"pointer\" or \"tap\"");
+    if (!good) continue;
+    if (e.contains("at") && e.contains("frame")) {
+      problems.push_back(where + ": an event has \"at\" or \"frame\", not both");
       continue;
     }
-    if (ev.kind == "call" && !e["call"].is_string()) {
-      problems.push_back(where + "/call: expected \"ObjectPath:Component.Method\"");
+    Event ev;
+    if (e.contains("at")) ev.at = e["at"].get<double>();
+    else if (e.contains("frame")) ev.frame = e["frame"].get<long>();
+    int kinds = 0;
+    for (const char* k : kEventKinds)
+      if (e.contains(k)) {
+        ev.kind = k;
+        ++kinds;
+      }
+    if (kinds != 1) {
+      problems.push_back(where + ": an event has exactly one of \"call\", \"key\", \"pointer\", \"tap\" or \"press\"");
+      continue;
+    }
+    if (ev.kind == "key" && !Input::IsKeyName(e["key"].get<std::string>())) {
+      problems.push_back(where + "/key: unknown key " + e["key"].dump());
       continue;
     }
     ev.data = e;
@@ -103,7 +160,28 @@ void InputScript::Apply(World& world, double realSeconds, long frame) {
   }
 }
 
+void InputScript::Press(World& world, const std::string& path) {
+  SceneObject* o = world.FindPath(path);
+  Button* button = o ? o->GetComponent<Button>() : nullptr;
+  UiSystem& ui = world.System<UiSystem>();
+  Vec2 centre;
+  // Pressed as a player would: a tap at the middle of the button, which must be there to take it.
+  if (!button || !ui.Reachable(*button) || !ui.ScreenCenterOf(*o, centre)) {
+    if (failure_.empty())
+      failure_ = source_ + ": no enabled button at '" + path + "' to press" +
+                 (o ? (button ? " (it is hidden, disabled or covered)" : " (the object has no Button)") : "");
+    return;
+  }
+  Input& input = world.System<Input>();
+  input.PointerDown(Input::kMousePointer, centre);
+  input.PointerUp(Input::kMousePointer, centre);
+}
+
 void InputScript::Fire(World& world, const Event& e) {
+  if (e.kind == "press") {
+    Press(world, e.data["press"].get<std::string>());
+    return;
+  }
   if (e.kind == "call") {
     std::string text = e.data["call"].get<std::string>();
     auto colon = text.find(':');

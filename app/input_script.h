@@ -1,5 +1,5 @@
 #pragma once
-// Timed input for headless runs: key presses, pointer taps and bound calls.
+// Timed input for headless runs: key presses, pointer taps, button presses and bound calls.
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,22 +22,27 @@ class InputScript {
  public:
   /// Reads the file; false with every problem in `error` (file, index, what).
   bool Load(const std::string& path, std::string& error);
-  bool LoadJson(const Json& events, const std::string& source, std::string& error);
+  /// Reads events already parsed; `pointer` is where they sit in `source` ("/input").
+  bool LoadJson(const Json& events, const std::string& source, std::string& error, const std::string& pointer = "");
   /// Applies every event due by `realSeconds` since the start of the run.
   void Apply(World& world, double realSeconds, long frame);
   bool done() const { return next_ >= events_.size(); }
+  /// A "press" found no enabled button at its path; the run stops with this message.
+  const std::string& failure() const { return failure_; }
 
  private:
   struct Event {
     double at = 0;  // seconds of real time from the start
     long frame = -1;
-    std::string kind;  // "call", "key", "pointer", "tap"
+    std::string kind;  // "call", "key", "pointer", "tap", "press"
     Json data;
   };
   void Fire(World& world, const Event& e);
+  void Press(World& world, const std::string& path);
   std::vector<Event> events_;
   size_t next_ = 0;
   std::string source_;
+  std::string failure_;
 };
 
 }  // namespace tc

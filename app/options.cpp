@@ -1,7 +1,11 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
+#include <utility>
+
+#include "game/save/save_set.h"
 
 namespace tc {
 namespace {
@@ -22,8 +26,10 @@ const char* UsageText() {
          "                                               --seconds: close the window after S seconds\n"
          "  thunderclaw --headless --scene NAME [--seed N] [--seconds S | --frames N]\n"
          "              [--autopilot [--play-again]] [--area NAME] [--input FILE] [--probe PATH]... [--save FILE]\n"
+         "              [--save-set NAME=VALUE]...\n"
          "                                               run without window or sound; prints a JSON summary\n"
-         "                                               (--play-again: the autopilot restarts after each game over)\n"
+         "                                               (--play-again: the autopilot restarts after each game over;\n"
+         "                                               --save-set: a save-store value to start from, by its name)\n"
          "  thunderclaw --screenshot FILE.png --scene NAME [--seconds S] [--size WxH] [same options as --headless]\n"
          "  thunderclaw --check-content                  load all content and list every problem\n"
          "  thunderclaw --scenario FILE.json             run a headless scenario and check its expectations\n"
@@ -53,6 +59,12 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
     else if (a == "--input") { if (!value(v)) return false; o.inputFile = v; }
     else if (a == "--probe") { if (!value(v)) return false; o.probes.emplace_back(v); }
     else if (a == "--save") { if (!value(v)) return false; o.saveFile = v; }
+    else if (a == "--save-set") {
+      if (!value(v)) return false;
+      SaveSetting setting;
+      if (!ParseSaveSetting(v, setting)) { error = "--save-set takes NAME=VALUE, not '" + std::string(v) + "'"; return false; }
+      o.saveSets.push_back(std::move(setting));
+    }
     else if (a == "--content") { if (!value(v)) return false; o.contentDir = v; }
     else if (a == "--screenshot") { if (!value(v)) return false; o.screenshot = v; }
     else if (a == "--scenario") { if (!value(v)) return false; o.scenario = v; }
@@ -62,11 +74,18 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
       o.seedGiven = true;
     } else if (a == "--seconds") {
       if (!value(v)) return false;
-      if (!ParseNumber(v, o.seconds) || o.seconds < 0) { error = "--seconds takes a number of seconds, not '" + std::string(v) + "'"; return false; }
+      // from_chars reads "inf" and "nan" too; neither is a length of run.
+      if (!ParseNumber(v, o.seconds) || !std::isfinite(o.seconds) || o.seconds < 0 || o.seconds > kMaxSeconds) {
+        error = "--seconds takes a number of seconds from 0 to 1000000, not '" + std::string(v) + "'";
+        return false;
+      }
       o.secondsGiven = true;
     } else if (a == "--frames") {
       if (!value(v)) return false;
-      if (!ParseNumber(v, o.frames) || o.frames < 0) { error = "--frames takes a whole number, not '" + std::string(v) + "'"; return false; }
+      if (!ParseNumber(v, o.frames) || o.frames < 0 || o.frames > kMaxFrames) {
+        error = "--frames takes a whole number from 0 to 60000000, not '" + std::string(v) + "'";
+        return false;
+      }
     } else if (a == "--size") {
       if (!value(v)) return false;
       std::string s = v;
@@ -74,6 +93,10 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
       if (x == std::string::npos || !ParseNumber(s.substr(0, x).c_str(), o.width) ||
           !ParseNumber(s.substr(x + 1).c_str(), o.height) || o.width <= 0 || o.height <= 0) {
         error = "--size takes WIDTHxHEIGHT, not '" + s + "'";
+        return false;
+      }
+      if (o.width > kMaxImageSide || o.height > kMaxImageSide) {
+        error = "--size is at most 8192x8192, not '" + s + "'";
         return false;
       }
     } else {

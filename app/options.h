@@ -1,10 +1,20 @@
 #pragma once
 // The command line of the game.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/core/reflect.h"
+
 namespace tc {
+
+/// Longest run a command line or scenario may ask for: 1,000,000 s (11.5 days of game time).
+constexpr double kMaxSeconds = 1e6;
+constexpr long kMaxFrames = 60'000'000;
+/// Largest picture side a screenshot may have, in pixels (8192 x 8192 is 256 MB).
+constexpr int kMaxImageSide = 8192;
 
 /// What a run of the program was asked to do.
 struct Options {
@@ -22,8 +32,15 @@ struct Options {
   bool secondsGiven = false;  // a window closes itself after `seconds` only when asked to
   long frames = -1;  // overrides seconds when set
   std::string inputFile;
+  /// Events given inline (a scenario's "input"), read as an input file would be; messages name
+  /// `inputSource` and the place `inputPointer` in it.
+  std::optional<Json> inputEvents;
+  std::string inputSource;
+  std::string inputPointer;
   std::vector<std::string> probes;
   std::string saveFile;
+  /// Save-store values written before the scene loads (--save-set NAME=VALUE), in order.
+  std::vector<std::pair<std::string, std::string>> saveSets;  // NAME, VALUE
   std::string contentDir;
   std::string screenshot;
   std::string scenario;

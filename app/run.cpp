@@ -1,6 +1,7 @@
 #include "app/run.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -18,14 +19,22 @@
 #include "engine/data/content_check.h"
 #include "engine/audio/audio_assets.h"
 #include "engine/platform/input.h"
+#include "engine/platform/player_settings.h"
+#include "engine/audio/audio_system.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/screenshot.h"
 #include "engine/platform/services.h"
 #include "engine/platform/settings_store.h"
 #include "engine/platform/sqlite_settings_store.h"
+#include "game/units/unit_roster.h"
+#include "game/save/save_set.h"
+#include "game/save/save_store_lists.h"
 
 namespace tc {
 namespace {
+
+// The data asset that configures the save store's entries (content/data/save_store.json).
+constexpr const char* kSaveStoreLists = "save_store";
 
 // Descends "a.b[2].c" into a saved field value.
 bool Descend(Json& value, std::string_view rest, std::string& error) {
@@ -161,9 +170,28 @@ void SetUpContent(const std::string& contentDir) {
   RegisterAudioAssets(contentDir);
 }
 
+void ApplySettings(World& world) {
+  const PlayerSettings& s = PlayerSettings::Current();
+  world.System<Input>().SetCommands(s.Commands());
+  AudioSystem& audio = world.System<AudioSystem>();
+  audio.SetMasterVolume(static_cast<float>(s.masterVolume) / 100.0f);
+  audio.SetMusicVolume(static_cast<float>(s.musicVolume) / 100.0f);
+  audio.SetEffectsVolume(static_cast<float>(s.effectsVolume) / 100.0f);
+}
+
 void PrepareWorld(World& world, const Options& o) {
   world.SetSceneLoader(LoadScene);
-  world.System<Input>().SetCommands(Input::DefaultCommands());
+  // The player's settings come from the same store as the save data, and a change made in a
+  // settings panel reaches the input and the sound at once.
+  PlayerSettings::Current().Load(Services::Settings());
+  static const bool kFollowsChanges = [] {
+    PlayerSettings::OnChanged().Add([] {
+      if (World* w = World::CurrentOrNull()) ApplySettings(*w);
+    });
+    return true;
+  }();
+  (void)kFollowsChanges;
+  ApplySettings(world);
   LaunchOptions::autopilot = o.autopilot;
   LaunchOptions::playAgain = o.playAgain;
   LaunchOptions::area = o.area;
@@ -172,13 +200,28 @@ void PrepareWorld(World& world, const Options& o) {
 bool RunHeadless(const Options& o, Json& summary, std::string& error, const std::function<void(World&)>& atEnd) {
   Random::Seed(o.seed);
   Time::Reset();
+  // Each run reports its own once-only warnings, so a second run in one process repeats the first.
+  Log::ForgetOnceKeys();
   InputScript script;
+  if (o.inputEvents && !script.LoadJson(*o.inputEvents, o.inputSource, error, o.inputPointer)) return false;
   if (!o.inputFile.empty() && !script.Load(o.inputFile, error)) return false;
 
   std::unique_ptr<SettingsStore> store;
   if (!o.saveFile.empty()) store = std::make_unique<SqliteSettingsStore>(o.saveFile);
   else store = std::make_unique<MemorySettingsStore>();
   Services::SetSettings(store.get());
+  if (!o.saveSets.empty()) {
+    // Checked against the configured entries, so a typo cannot start a run from defaults.
+    SaveStoreLists* lists = Assets::Find<SaveStoreLists>(kSaveStoreLists);
+    std::string why;
+    if (!lists) why = std::string("the save store's lists '") + kSaveStoreLists + "' are missing";
+    if (lists && ApplySaveSettings(*lists, o.saveSets, *store, why)) why.clear();
+    if (!why.empty()) {
+      error = "--save-set: " + why;
+      Services::SetSettings(nullptr);
+      return false;
+    }
+  }
 
   int errors = 0, warnings = 0;
   int sink = Log::AddSink([&](LogLevel level, std::string_view text) {
@@ -201,10 +244,27 @@ bool RunHeadless(const Options& o, Json& summary, std::string& error, const std:
     } else {
       long frames = o.frames >= 0 ? o.frames : static_cast<long>(o.seconds * 60.0 + 0.5);
       size_t peakObjects = 0;
+      // A soak of several hours reports each hour on stderr: how long it took on the wall clock
+      // and how many objects and units are alive, so growth or a slowdown shows while it runs.
+      constexpr long kHourFrames = 3600L * 60;
+      const bool soak = frames >= 2 * kHourFrames;
+      auto hourStart = std::chrono::steady_clock::now();
       for (long f = 0; f < frames; ++f) {
         script.Apply(world, static_cast<double>(f) * Time::kHeadlessFrameTime, f);
+        if (!script.failure().empty()) {
+          error = script.failure();
+          ok = false;
+          break;
+        }
         world.RunFrame(Time::kHeadlessFrameTime);
         peakObjects = std::max(peakObjects, world.ObjectCount());
+        if (soak && (f + 1) % kHourFrames == 0) {
+          const auto now = std::chrono::steady_clock::now();
+          std::fprintf(stderr, "soak hour %ld: %.1f s wall, %zu objects, %zu units\n", (f + 1) / kHourFrames,
+                       std::chrono::duration<double>(now - hourStart).count(), world.ObjectCount(),
+                       world.System<UnitRoster>().units().size());
+          hourStart = now;
+        }
       }
       summary["scene"] = world.sceneName();
       summary["seed"] = o.seed;

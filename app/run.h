@@ -28,6 +28,9 @@ bool RunHeadless(const Options& options, Json& summary, std::string& error,
 /// Makes a world ready for a scene: scene loader, input commands, run options.
 void PrepareWorld(World& world, const Options& options);
 
+/// Puts the player's settings in force: bindings, volumes.
+void ApplySettings(World& world);
+
 /// Plays in a window until the player quits; the exit code.
 int RunWindowed(const Options& options);
 

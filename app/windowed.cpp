@@ -16,6 +16,7 @@
 #include "engine/data/content.h"
 #include "engine/platform/input.h"
 #include "engine/platform/open_link.h"
+#include "engine/platform/player_settings.h"
 #include "engine/platform/services.h"
 #include "engine/platform/sqlite_settings_store.h"
 #include "engine/platform/window.h"
@@ -77,6 +78,17 @@ int RunWindowed(const Options& o) {
       render.SetTarget(static_cast<SDL_Renderer*>(nullptr), project.logicalWidth, project.logicalHeight);
       render.SetTarget(window.renderer(), project.logicalWidth, project.logicalHeight);
     });
+    // Fullscreen follows the setting, and F11 or Alt+Enter keep the setting up to date.
+    window.SetFullscreen(PlayerSettings::Current().fullscreen);
+    const auto fullscreenSetting = PlayerSettings::OnChanged().Add([&window] {
+      if (window.IsFullscreen() != PlayerSettings::Current().fullscreen)
+        window.SetFullscreen(PlayerSettings::Current().fullscreen);
+    });
+    window.OnFullscreenChanged.Add([](bool on) {
+      if (PlayerSettings::Current().fullscreen == on) return;
+      PlayerSettings::Current().fullscreen = on;
+      PlayerSettings::Changed();
+    });
     if (!world.LoadSceneNow(StartScene(o))) code = 2;
     // With --seconds the window closes itself after that much wall-clock time (soak and CI runs).
     const auto start = std::chrono::steady_clock::now();
@@ -92,10 +104,11 @@ int RunWindowed(const Options& o) {
     }
     Log::Info("the window showed {} frames in {:.1f} s", frames,
               std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    PlayerSettings::OnChanged().Remove(fullscreenSetting);
     render.SetTarget(static_cast<SDL_Renderer*>(nullptr), project.logicalWidth, project.logicalHeight);
     audio.CloseDevice();
   }
-  if (!store.Flush()) Log::Error("the last save could not be written to {}", store.path());
+  if (!store.FlushWaiting()) Log::Error("the last save could not be written to {}", store.path());
   Services::SetSettings(nullptr);
   return code;
 }

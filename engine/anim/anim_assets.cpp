@@ -39,8 +39,9 @@ class AnimKind {
       return nullptr;
     }
     std::string path = (fs::path(root_) / (std::string(name) + ".json")).string();
-    if (!fs::exists(path)) {
-      if (error) *error = "no file " + path;
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+      if (error) *error = ec ? "cannot look for " + path + ": " + ec.message() : "no file " + path;
       return nullptr;
     }
     LoadContext ctx(path);

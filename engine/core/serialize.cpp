@@ -179,10 +179,18 @@ bool ArgFromJson(const Json& j, ArgKind kind, MethodArg& out, std::string* error
     case ArgKind::None: return true;
     case ArgKind::Int:
       if (!j.is_number_integer()) return fail("a whole-number");
+      if (!JsonIntegerFits<int>(j)) {
+        if (error) *error = "expected a whole-number argument that fits an int, got " + j.dump();
+        return false;
+      }
       out.i = j.get<int>();
       return true;
     case ArgKind::Float:
       if (!j.is_number()) return fail("a number");
+      if (!JsonNumberFits<float>(j)) {
+        if (error) *error = "number argument out of range: " + j.dump();
+        return false;
+      }
       out.f = j.get<float>();
       return true;
     case ArgKind::String:
@@ -206,6 +214,10 @@ bool NumberList(const Json& j, size_t minN, size_t maxN, float* out, LoadContext
   for (size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_number()) {
       ctx.Error(std::string("expected ") + what + ", got a list with " + JsonTypeName(j[i]));
+      return false;
+    }
+    if (!JsonNumberFits<float>(j[i])) {
+      ctx.Error(std::string("expected ") + what + ", got a number out of range: " + j[i].dump());
       return false;
     }
     out[i] = j[i].get<float>();

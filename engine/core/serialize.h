@@ -1,6 +1,9 @@
 #pragma once
 // JSON reading and writing of described fields, with errors that name the file and the place.
+#include <cmath>
+#include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <map>
 #include <string>
 #include <string_view>
@@ -116,6 +119,25 @@ Json SaveFields(const TypeInfo& type, const void* obj);
 /// Reads a bound call's argument from JSON.
 bool ArgFromJson(const Json& j, ArgKind kind, MethodArg& out, std::string* error);
 
+/// True when the JSON whole number `j` has a value that T holds exactly.
+template <class T>
+bool JsonIntegerFits(const Json& j) {
+  using L = std::numeric_limits<T>;
+  if (j.is_number_unsigned()) return j.get<uint64_t>() <= static_cast<uint64_t>(L::max());
+  if (!j.is_number_integer()) return false;
+  int64_t x = j.get<int64_t>();
+  if constexpr (std::is_signed_v<T>) return x >= static_cast<int64_t>(L::min()) && x <= static_cast<int64_t>(L::max());
+  else return x >= 0 && static_cast<uint64_t>(x) <= static_cast<uint64_t>(L::max());
+}
+
+/// True when the JSON number `j` lies within the range of the floating-point type T.
+template <class T>
+bool JsonNumberFits(const Json& j) {
+  if (!j.is_number()) return false;
+  double d = j.get<double>();
+  return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<T>::max());
+}
+
 template <class T>
 concept EnumWithTable = std::is_enum_v<T> && requires(T* p) { TcEnumTable(p); };
 
@@ -127,9 +149,14 @@ struct Serializer {
       v = j.get<bool>();
     } else if constexpr (std::is_integral_v<T>) {
       if (!j.is_number_integer()) return ctx.Error(std::string("expected a whole number, got ") + JsonTypeName(j));
+      // A number that does not fit would wrap to some other value without a word.
+      if (!JsonIntegerFits<T>(j))
+        return ctx.Error("expected a whole number from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+                         std::to_string(std::numeric_limits<T>::max()) + ", got " + j.dump());
       v = j.get<T>();
     } else if constexpr (std::is_floating_point_v<T>) {
       if (!j.is_number()) return ctx.Error(std::string("expected a number, got ") + JsonTypeName(j));
+      if (!JsonNumberFits<T>(j)) return ctx.Error("number out of range: " + j.dump());
       v = j.get<T>();
     } else if constexpr (EnumWithTable<T>) {
       const EnumTable& t = TcEnumTable(static_cast<T*>(nullptr));

@@ -103,13 +103,36 @@ SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
   return raw;
 }
 
+const ComponentList& World::Roster(std::type_index type, bool (*matches)(Component*)) const {
+  auto it = rosterOfType_.find(type);
+  if (it != rosterOfType_.end()) return rosters_[it->second]->list;
+  auto roster = std::make_unique<TypeRoster>();
+  roster->matches = matches;
+  for (size_t i = 0, n = allComponents_.slots(); i < n; ++i)
+    if (Component* c = allComponents_[i]; c && matches(c)) roster->list.Add(c, c->creationIndex_);
+  rosterOfType_.emplace(type, static_cast<uint32_t>(rosters_.size()));
+  rosters_.push_back(std::move(roster));
+  // Each class's list of rosters lacks the new one; they are found again as classes come.
+  rostersOfClass_.clear();
+  return rosters_.back()->list;
+}
+
+const std::vector<uint32_t>& World::RostersOfClass(Component* c) const {
+  auto [it, fresh] = rostersOfClass_.try_emplace(std::type_index(typeid(*c)));
+  if (fresh)
+    for (uint32_t i = 0; i < rosters_.size(); ++i)
+      if (rosters_[i]->matches(c)) it->second.push_back(i);
+  return it->second;
+}
+
 void World::OnComponentAttached(Component* c) {
   c->creationIndex_ = nextComponentIndex_++;
-  allComponents_.push_back(c);
+  allComponents_.Add(c, c->creationIndex_);
   uint32_t mask = c->CallbackMask();
   c->callbacks_ = mask;
-  if (mask & kCallFrame) frameList_.push_back(c);
-  if (mask & kCallPhysicsStep) physicsList_.push_back(c);
+  if (mask & kCallFrame) frameList_.Add(c, c->creationIndex_);
+  if (mask & kCallPhysicsStep) physicsList_.Add(c, c->creationIndex_);
+  for (uint32_t r : RostersOfClass(c)) rosters_[r]->list.Add(c, c->creationIndex_);
   pendingFirstFrame_.push_back(c);
   if (batchDepth_ > 0) pendingCreated_.push_back(c);
   else CallCreated(c);
@@ -200,10 +223,12 @@ void World::FlushDestroyed() {
 
     // Callbacks first, while everything still answers; they may queue more destruction.
     std::vector<SceneObject*> dyingRoots;
+    std::vector<SceneObject*> marked = objects;
+    std::sort(marked.begin(), marked.end());
     for (SceneObject* o : objects) {
       bool ancestorDying = false;
-      for (SceneObject* p = o->parent_; p; p = p->parent_)
-        if (std::find(objects.begin(), objects.end(), p) != objects.end()) ancestorDying = true;
+      for (SceneObject* p = o->parent_; p && !ancestorDying; p = p->parent_)
+        ancestorDying = std::binary_search(marked.begin(), marked.end(), p);
       if (ancestorDying) continue;
       dyingRoots.push_back(o);
       std::vector<SceneObject*> subtree;
@@ -217,7 +242,7 @@ void World::FlushDestroyed() {
     }
     for (Component* c : comps) ReleaseComponent(c);
 
-    // Forget every dying component, then free.
+    // Forget every dying component, then free. The long lists lose each one by look-up.
     std::vector<Component*> freed;
     for (SceneObject* o : dyingRoots) {
       std::vector<SceneObject*> subtree;
@@ -226,13 +251,22 @@ void World::FlushDestroyed() {
         for (auto& c : so->components_) freed.push_back(c.get());
     }
     for (Component* c : comps) freed.push_back(c);
+    for (Component* c : freed) {
+      if (!allComponents_.Remove(c, c->creationIndex_)) continue;  // listed twice
+      if (c->callbacks_ & kCallFrame) frameList_.Remove(c, c->creationIndex_);
+      if (c->callbacks_ & kCallPhysicsStep) physicsList_.Remove(c, c->creationIndex_);
+      for (uint32_t r : RostersOfClass(c)) rosters_[r]->list.Remove(c, c->creationIndex_);
+    }
+    allComponents_.Compact();
+    frameList_.Compact();
+    physicsList_.Compact();
+    for (auto& r : rosters_) r->list.Compact();
+    // Every component still waiting here is alive or among the freed, which are all released.
+    auto isReleased = [](Component* c) { return c->released_; };
+    std::erase_if(pendingFirstFrame_, isReleased);
+    std::erase_if(pendingCreated_, isReleased);
     std::sort(freed.begin(), freed.end());
     auto isFreed = [&freed](Component* c) { return std::binary_search(freed.begin(), freed.end(), c); };
-    std::erase_if(allComponents_, isFreed);
-    std::erase_if(frameList_, isFreed);
-    std::erase_if(physicsList_, isFreed);
-    std::erase_if(pendingFirstFrame_, isFreed);
-    std::erase_if(pendingCreated_, isFreed);
     std::erase_if(routines_, [&](const std::unique_ptr<RoutineState>& r) {
       if (r->running || !isFreed(r->owner)) return false;
       if (r->coro) r->coro.destroy();
@@ -440,10 +474,10 @@ void World::RunFirstFrames() {
 
 void World::RunPhysicsStep() {
   Time::inPhysicsStep = true;
-  const size_t n = physicsList_.size();
+  const size_t n = physicsList_.slots();
   for (size_t i = 0; i < n; ++i) {
     Component* c = physicsList_[i];
-    if (c->firstFrameDone_ && c->liveState_ && !c->markedForDestroy_) c->PhysicsStep();
+    if (c && c->firstFrameDone_ && c->liveState_ && !c->markedForDestroy_) c->PhysicsStep();
   }
   for (WorldSystem* sys : std::vector<WorldSystem*>(orderedSystems_)) sys->Step(Time::kFixedDeltaTime);
   Time::inPhysicsStep = false;
@@ -472,10 +506,10 @@ void World::RunFrame(float realSeconds) {
     RunPhysicsStep();
   }
 
-  const size_t n = frameList_.size();
+  const size_t n = frameList_.slots();
   for (size_t i = 0; i < n; ++i) {
     Component* c = frameList_[i];
-    if (c->firstFrameDone_ && c->liveState_ && !c->markedForDestroy_) c->Frame();
+    if (c && c->firstFrameDone_ && c->liveState_ && !c->markedForDestroy_) c->Frame();
   }
   RunDelayedCalls();
   RunRoutines(false);

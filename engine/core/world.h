@@ -6,9 +6,11 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/component_list.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
 
@@ -80,19 +82,22 @@ class World {
   size_t ObjectCount() const { return objectCount_; }
   size_t ComponentCount() const { return allComponents_.size(); }
 
+  /// Every component that is a T and not marked for destruction, in creation order. Walks
+  /// only T's roster: the first look-up of a type sorts the world's components into it once,
+  /// and from then on components join it when attached and leave it when freed.
   template <class T>
   std::vector<T*> FindAll() const {
     std::vector<T*> out;
-    for (Component* c : allComponents_)
-      if (c && !c->IsMarkedForDestroy())
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    const ComponentList& list = RosterOf<T>();
+    for (size_t i = 0, n = list.slots(); i < n; ++i)
+      if (Component* c = list[i]; c && !c->IsMarkedForDestroy()) out.push_back(As<T>(c));
     return out;
   }
   template <class T>
   T* FindFirst() const {
-    for (Component* c : allComponents_)
-      if (c && !c->IsMarkedForDestroy())
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+    const ComponentList& list = RosterOf<T>();
+    for (size_t i = 0, n = list.slots(); i < n; ++i)
+      if (Component* c = list[i]; c && !c->IsMarkedForDestroy()) return As<T>(c);
     return nullptr;
   }
 
@@ -143,6 +148,24 @@ class World {
     bool cancelled = false;
   };
 
+  /// One roster: the components of every class that `matches` accepts.
+  struct TypeRoster {
+    bool (*matches)(Component*) = nullptr;
+    ComponentList list;
+  };
+  template <class T>
+  static T* As(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
+    else return dynamic_cast<T*>(c);
+  }
+  template <class T>
+  const ComponentList& RosterOf() const {
+    return Roster(std::type_index(typeid(T)), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
+  }
+  const ComponentList& Roster(std::type_index type, bool (*matches)(Component*)) const;
+  /// The rosters that components of `c`'s class belong to.
+  const std::vector<uint32_t>& RostersOfClass(Component* c) const;
+
   void AddSystem(std::type_index key, std::unique_ptr<WorldSystem> s);
   void RunFirstFrames();
   void RunPhysicsStep();
@@ -161,9 +184,14 @@ class World {
   uint64_t nextObjectId_ = 1;
   uint64_t nextComponentIndex_ = 1;
 
-  std::vector<Component*> allComponents_;
-  std::vector<Component*> frameList_;
-  std::vector<Component*> physicsList_;
+  ComponentList allComponents_;
+  ComponentList frameList_;
+  ComponentList physicsList_;
+  // Built on the first look-up of a type; a class's rosters are found once per class (and
+  // again after a new roster is made).
+  mutable std::vector<std::unique_ptr<TypeRoster>> rosters_;
+  mutable std::unordered_map<std::type_index, uint32_t> rosterOfType_;
+  mutable std::unordered_map<std::type_index, std::vector<uint32_t>> rostersOfClass_;
   std::vector<Component*> pendingFirstFrame_;
   std::vector<Component*> pendingCreated_;
   int batchDepth_ = 0;

@@ -52,8 +52,9 @@ Asset* FindTemplate(std::string_view name, std::string* error) {
   auto& s = State();
   if (auto it = s.templates.find(name); it != s.templates.end()) return it->second.get();
   std::string path = Content::PathOf("templates/" + std::string(name) + ".json");
-  if (!fs::exists(path)) {
-    if (error) *error = "no template file " + path;
+  std::error_code ec;
+  if (!fs::exists(path, ec)) {
+    if (error) *error = ec ? "cannot look for template file " + path + ": " + ec.message() : "no template file " + path;
     return nullptr;
   }
   LoadContext ctx(path);
@@ -81,8 +82,9 @@ Asset* FindData(std::string_view name, std::string* error) {
     return nullptr;
   }
   std::string path = Content::PathOf("data/" + std::string(name) + ".json");
-  if (!fs::exists(path)) {
-    if (error) *error = "no data file " + path;
+  std::error_code ec;
+  if (!fs::exists(path, ec)) {
+    if (error) *error = ec ? "cannot look for data file " + path + ": " + ec.message() : "no data file " + path;
     return nullptr;
   }
   LoadContext ctx(path);
@@ -274,17 +276,89 @@ std::optional<Json> Content::ReadJson(const std::string& path, LoadContext& ctx)
   }
   std::stringstream ss;
   ss << in.rdbuf();
-  std::string text = ss.str();
-  try {
-    return Json::parse(text, nullptr, true, /*ignore_comments=*/true);
-  } catch (const Json::parse_error& e) {
-    auto [line, col] = LineColumn(text, e.byte > 0 ? e.byte - 1 : 0);
-    std::string what = e.what();
+  return ParseJson(ss.str(), ctx);
+}
+
+namespace {
+
+// The parser's own tree builder, refusing nesting past a limit (every reader after it walks the
+// tree recursively) and keeping the place of a failure instead of throwing it away.
+class BoundedJsonBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
+ public:
+  using Base = nlohmann::detail::json_sax_dom_parser<Json>;
+  explicit BoundedJsonBuilder(Json& root) : Base(root, /*allow_exceptions=*/false) {}
+
+  bool start_object(std::size_t n) { return Enter() && Base::start_object(n); }
+  bool end_object() { --depth_; return Base::end_object(); }
+  bool start_array(std::size_t n) { return Enter() && Base::start_array(n); }
+  bool end_array() { --depth_; return Base::end_array(); }
+  template <class Exception>
+  bool parse_error(std::size_t position, const std::string& token, const Exception& e) {
+    failed = true;
+    numberOverflow = e.id == 406;
+    // A number too large is read whole before it is judged: point at its start.
+    errorByte = numberOverflow && token.size() < position ? position - token.size() + 1 : position;
+    message = e.what();
     // Keep the parser's own words after its "[json.exception...]" prefix.
-    if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
-    ctx.Error("malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(col) + ": " + what);
-    return std::nullopt;
+    if (auto p = message.find("] "); p != std::string::npos) message = message.substr(p + 2);
+    return false;
   }
+
+  bool failed = false;
+  bool tooDeep = false;
+  bool numberOverflow = false;
+  std::size_t errorByte = 0;
+  std::string message;
+
+ private:
+  bool Enter() {
+    if (++depth_ <= Content::kMaxJsonDepth) return true;
+    tooDeep = true;
+    return false;
+  }
+  int depth_ = 0;
+};
+
+// Where the nesting first passes the limit: brackets outside strings and comments.
+size_t OffsetPastDepth(const std::string& text) {
+  int depth = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '"') {
+      for (++i; i < text.size() && text[i] != '"'; ++i)
+        if (text[i] == '\\') ++i;
+    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+      while (i < text.size() && text[i] != '\n') ++i;
+    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+      size_t end = text.find("*/", i + 2);
+      i = end == std::string::npos ? text.size() : end + 1;
+    } else if (c == '[' || c == '{') {
+      if (++depth > Content::kMaxJsonDepth) return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return text.size();
+}
+
+}  // namespace
+
+std::optional<Json> Content::ParseJson(const std::string& text, LoadContext& ctx) {
+  Json root;
+  BoundedJsonBuilder builder(root);
+  bool ok = Json::sax_parse(text, &builder, Json::input_format_t::json, /*strict=*/true, /*ignore_comments=*/true);
+  if (ok && !builder.failed && !builder.tooDeep) return root;
+  if (builder.tooDeep) {
+    auto [line, col] = LineColumn(text, OffsetPastDepth(text));
+    ctx.Error("nested deeper than " + std::to_string(kMaxJsonDepth) + " levels at line " + std::to_string(line) +
+              ", column " + std::to_string(col));
+  } else {
+    auto [line, col] = LineColumn(text, builder.errorByte > 0 ? builder.errorByte - 1 : 0);
+    ctx.Error(std::string(builder.numberOverflow ? "number out of range" : "malformed JSON") + " at line " +
+              std::to_string(line) + ", column " + std::to_string(col) + ": " +
+              (builder.message.empty() ? std::string("unreadable") : builder.message));
+  }
+  return std::nullopt;
 }
 
 std::vector<std::string> Content::ListJson(std::string_view relativeDir) {

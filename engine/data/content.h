@@ -25,6 +25,10 @@ class Content {
   /// Reads a JSON file (comments allowed). On failure records an error naming the file and
   /// the line and column, and returns nothing.
   static std::optional<Json> ReadJson(const std::string& path, LoadContext& ctx);
+  /// Parses JSON text as ReadJson does; errors go to `ctx`, whose file names the source.
+  static std::optional<Json> ParseJson(const std::string& text, LoadContext& ctx);
+  /// Deepest nesting of lists and objects a file may have; the readers walk trees recursively.
+  static constexpr int kMaxJsonDepth = 64;
   /// Every .json file under `relativeDir`, as names relative to it without the extension.
   static std::vector<std::string> ListJson(std::string_view relativeDir);
 

@@ -505,6 +505,12 @@ std::vector<InputCommand> Input::DefaultCommands() {
       cmd("smash", {{S::Key, "Q", 1}, {S::PadButton, "RightShoulder", 1}, {S::ScreenButton, "smash", 1}}),
       cmd("pause", {{S::Key, "Escape", 1}, {S::PadButton, "Start", 1}, {S::ScreenButton, "pause", 1}}),
       cmd("submit", {{S::Key, "Return", 1}, {S::Key, "KeypadEnter", 1}, {S::PadButton, "A", 1}}),
+      // Menu focus: arrows and WASD, the d-pad and the left stick; Escape or B goes back.
+      cmd("uiUp", {{S::Key, "Up", 1}, {S::Key, "W", 1}, {S::PadButton, "DPadUp", 1}, {S::PadAxis, "LeftY", -1}}),
+      cmd("uiDown", {{S::Key, "Down", 1}, {S::Key, "S", 1}, {S::PadButton, "DPadDown", 1}, {S::PadAxis, "LeftY", 1}}),
+      cmd("uiLeft", {{S::Key, "Left", 1}, {S::Key, "A", 1}, {S::PadButton, "DPadLeft", 1}, {S::PadAxis, "LeftX", -1}}),
+      cmd("uiRight", {{S::Key, "Right", 1}, {S::Key, "D", 1}, {S::PadButton, "DPadRight", 1}, {S::PadAxis, "LeftX", 1}}),
+      cmd("back", {{S::Key, "Escape", 1}, {S::Key, "Backspace", 1}, {S::PadButton, "B", 1}}),
   };
 }
 

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -48,10 +49,19 @@ constexpr const char* kUpsert =
 // Files SQLite keeps beside the database; they belong to it and move with it.
 constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 
+// SQLite's words, led by what the system said when that is plainer: "disk I/O error" is how a
+// full disk shows when the shared-memory file cannot grow.
 std::string Message(sqlite3* db, int rc) {
   const char* text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-  return fmt::format("{} (code {})", text ? text : sqlite3_errstr(rc), rc);
+  std::string base = fmt::format("{} (code {})", text ? text : sqlite3_errstr(rc), rc);
+  int system = db ? sqlite3_system_errno(db) : 0;
+  if ((rc & 0xff) == SQLITE_FULL || system == ENOSPC) return "the disk is full: " + base;
+  if (system == EACCES || system == EPERM || (rc & 0xff) == SQLITE_PERM) return "permission denied: " + base;
+  return base;
 }
+
+// The layout this store writes; a file holding anything else belongs to someone else.
+constexpr const char* kColumns[] = {"key", "kind", "int_value", "text_value"};
 
 // What the contents of the file say, as opposed to the machine around it: only these send the
 // file aside. A lock held by another copy of the game or a full disk must never cost a save.
@@ -213,7 +223,10 @@ SqliteSettingsStore::SqliteSettingsStore(std::string path, int busyTimeoutMs)
                reason, aside);
     fault = Open(reason);
   }
-  if (fault != Fault::None)
+  if (fault == Fault::Foreign)
+    Log::Error("Settings file '{}' was left untouched ({}); settings will last only until the game closes",
+               path_, reason);
+  else if (fault != Fault::None)
     Log::Error("Could not open settings file '{}' ({}); settings will last only until the game closes",
                path_, reason);
 }
@@ -229,16 +242,17 @@ SqliteSettingsStore::Fault SqliteSettingsStore::Open(std::string& reason) {
   int rc = sqlite3_open_v2(path_.c_str(), &connection->db,
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
   if (rc != SQLITE_OK) {
+    // Nothing of the file was read, so nothing says it is damaged: a file we may not read (its
+    // permissions) stays where it is, for the player to mend.
     reason = Message(connection->db, rc);
+    if ((rc & 0xff) == SQLITE_CANTOPEN && ::access(path_.c_str(), F_OK) == 0 &&
+        ::access(path_.c_str(), R_OK | W_OK) != 0 && errno == EACCES)
+      reason = "permission denied: the file cannot be read and written (" + reason + ")";
     connection.reset();
-    // An existing file we cannot open is as lost to the player as a damaged one; a missing one
-    // means the folder is the problem, and there is nothing to move.
-    bool unreadable = (rc & 0xff) == SQLITE_CANTOPEN || (rc & 0xff) == SQLITE_PERM;
-    std::error_code ec;
-    const bool isFile = std::filesystem::is_regular_file(path_, ec);
-    return (MeansDamaged(rc) || unreadable) && isFile ? Fault::Damaged : Fault::Unusable;
+    return Fault::Unusable;
   }
   sqlite3* db = connection->db;
+  // Opening may wait for another copy of the game; saves never wait (see Flush).
   sqlite3_busy_timeout(db, busyTimeoutMs_);
   // Someone made the file read-only on purpose: read it, but never move it or write to it.
   const bool readOnly = sqlite3_db_readonly(db, "main") == 1;
@@ -261,15 +275,38 @@ SqliteSettingsStore::Fault SqliteSettingsStore::Open(std::string& reason) {
     return fail(SQLITE_CORRUPT, "integrity check: " + first);
   }
 
-  std::vector<std::string> tables;
-  rc = Rows(db, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = 'settings'", tables);
+  // Ours is an empty file or one holding only our table. Any other table or view is another
+  // program's database, and we never write into it.
+  std::vector<std::string> schema;
+  rc = Rows(db,
+            "SELECT type || ' ' || name FROM sqlite_schema WHERE type IN ('table', 'view') "
+            "AND name NOT LIKE 'sqlite!_%' ESCAPE '!' ORDER BY name",
+            schema);
   if (rc != SQLITE_OK) return fail(rc, Message(db, rc));
+  std::vector<std::string> foreign;
+  bool hasTable = false;
+  for (const std::string& entry : schema) {
+    if (entry == "table settings") hasTable = true;
+    else foreign.push_back(entry);
+  }
+  if (hasTable) {
+    std::vector<std::string> columns;
+    rc = Rows(db, "SELECT name FROM pragma_table_info('settings') ORDER BY cid", columns);
+    if (rc != SQLITE_OK) return fail(rc, Message(db, rc));
+    if (!std::equal(columns.begin(), columns.end(), std::begin(kColumns), std::end(kColumns)))
+      foreign.push_back("a settings table of another layout");
+  }
+  if (!foreign.empty()) {
+    std::string list;
+    for (size_t i = 0; i < foreign.size() && i < 3; ++i) list += (i ? ", " : "") + foreign[i];
+    if (foreign.size() > 3) list += fmt::format(" and {} more", foreign.size() - 3);
+    reason = "it is not a Thunderclaw settings file: it holds " + list;
+    return Fault::Foreign;
+  }
   ValueMap loaded;
-  if (!tables.empty()) {
+  if (hasTable) {
     int skipped = 0;
     rc = LoadRows(db, loaded, skipped);
-    // A settings table we cannot read is as good as damaged.
-    if (rc == SQLITE_ERROR) rc = SQLITE_CORRUPT;
     if (rc != SQLITE_OK) return fail(rc, Message(db, rc));
     if (skipped > 0)
       Log::Warning("Settings file '{}' has {} entries that are neither an int nor a string; ignoring them",
@@ -289,7 +326,7 @@ SqliteSettingsStore::Fault SqliteSettingsStore::Open(std::string& reason) {
                  mode.empty() ? std::string("unknown") : mode[0]);
   if ((rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK)
     return fail(rc, Message(db, rc));
-  if (tables.empty() && (rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK)
+  if (!hasTable && (rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK)
     return fail(rc, Message(db, rc));
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
@@ -302,6 +339,9 @@ SqliteSettingsStore::Fault SqliteSettingsStore::Open(std::string& reason) {
     return Fault::Unusable;
   }
   values_ = std::move(loaded);
+  // A save that meets another connection's lock fails at once and stays staged for the next
+  // flush: a frame never waits for the file.
+  sqlite3_busy_timeout(db, 0);
   db_ = std::move(connection);
   return Fault::None;
 }
@@ -322,6 +362,14 @@ void SqliteSettingsStore::SetInt(std::string_view key, int value) {
 
 void SqliteSettingsStore::SetString(std::string_view key, std::string_view value) {
   if (Put(values_, key, std::string(value))) dirty_.emplace(key);
+}
+
+bool SqliteSettingsStore::FlushWaiting() {
+  if (!db_) return Flush();
+  sqlite3_busy_timeout(db_->db, busyTimeoutMs_);
+  bool ok = Flush();
+  sqlite3_busy_timeout(db_->db, 0);
+  return ok;
 }
 
 bool SqliteSettingsStore::Flush() {

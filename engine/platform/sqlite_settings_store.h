@@ -13,11 +13,13 @@ namespace tc {
 /// Settings kept in one SQLite table; reads come from memory, writes wait in memory until Flush().
 class SqliteSettingsStore : public SettingsStore {
  public:
-  /// How long a save waits for another connection's lock before it fails and stays staged (ms).
+  /// How long opening the file (and FlushWaiting) waits for another connection's lock (ms); a
+  /// Flush never waits.
   static constexpr int kDefaultBusyTimeoutMs = 1000;
 
   /// Opens or creates the file at `path` and loads every key. A damaged file is moved aside and
-  /// replaced by a fresh one; when no file can be used the store works in memory only.
+  /// replaced by a fresh one; another program's database, or a file we may not read, is left as
+  /// it is; when no file can be used the store works in memory only.
   explicit SqliteSettingsStore(std::string path, int busyTimeoutMs = kDefaultBusyTimeoutMs);
   /// Closes the file; writes not flushed are lost, as they would be in a crash.
   ~SqliteSettingsStore() override;
@@ -33,7 +35,10 @@ class SqliteSettingsStore : public SettingsStore {
   /// Stages a string under `key`; reads see it at once, the file at the next Flush().
   void SetString(std::string_view key, std::string_view value) override;
   /// Commits every staged write in one transaction; on failure logs, keeps them staged, returns false.
+  /// A file locked by another connection fails at once (the next flush retries), so no frame waits.
   bool Flush() override;
+  /// Flush, waiting up to the busy timeout for another connection's lock: for closing the game.
+  bool FlushWaiting();
   /// Deletes every key in its own transaction, so the wipe lasts even without a later Flush().
   void DeleteAll() override;
 
@@ -48,7 +53,7 @@ class SqliteSettingsStore : public SettingsStore {
 
  private:
   struct Connection;
-  enum class Fault { None, Damaged, Unusable };
+  enum class Fault { None, Damaged, Foreign, Unusable };
 
   Fault Open(std::string& reason);
   bool Commit(bool wipe, std::string& error);

@@ -24,7 +24,8 @@ void SortingLayers::Set(std::vector<std::string> names) {
 }
 
 void SortingLayers::Load(const std::string& path) {
-  if (!std::filesystem::exists(path)) return;
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return;
   LoadContext ctx(path);
   auto json = Content::ReadJson(path, ctx);
   std::vector<std::string> names;

@@ -100,7 +100,8 @@ AtlasEntry& LoadAtlas(const std::string& atlas) {
     return entry;
   }
   entry.file = (fs::path(s.root) / (atlas + ".json")).string();
-  if (!fs::exists(entry.file)) return entry;
+  std::error_code ec;
+  if (!fs::exists(entry.file, ec)) return entry;
   entry.exists = true;
   LoadContext ctx(entry.file);
   auto json = Content::ReadJson(entry.file, ctx);

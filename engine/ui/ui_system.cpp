@@ -142,6 +142,25 @@ Graphic* UiSystem::HitTest(Vec2 screen) const {
   return nullptr;
 }
 
+Selectable* UiSystem::SelectableAt(Vec2 screen) const {
+  Graphic* hit = HitTest(screen);
+  return hit ? HandlerFor(hit) : nullptr;
+}
+
+bool UiSystem::ScreenCenterOf(const SceneObject& object, Vec2& screen) const {
+  UiNode node;
+  if (!NodeOf(object, node)) return false;
+  const Vec2 c = node.CenterInCanvas();
+  screen = {c.x, static_cast<float>(ProjectSettings::Current().logicalHeight) - c.y};
+  return true;
+}
+
+bool UiSystem::Reachable(const Selectable& widget) const {
+  if (!widget.IsActiveAndEnabled() || !widget.IsInteractable()) return false;
+  Vec2 centre;
+  return ScreenCenterOf(widget.object(), centre) && SelectableAt(centre) == &widget;
+}
+
 bool UiSystem::PointerOverUi(Vec2 screen) const { return HitTest(screen) != nullptr; }
 
 Selectable* UiSystem::HandlerFor(Graphic* hit) const {

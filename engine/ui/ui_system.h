@@ -31,6 +31,13 @@ class UiSystem : public WorldSystem {
   bool PointerOverUi(Vec2 screen) const;
   /// The widget graphic a press at `screen` would hit, or null.
   Graphic* HitTest(Vec2 screen) const;
+  /// The widget a press at `screen` would go to, or null (nothing there, or only a picture).
+  Selectable* SelectableAt(Vec2 screen) const;
+  /// Where the centre of `object`'s rectangle is on the screen (logical pixels, y down); false
+  /// when it is not inside a canvas.
+  bool ScreenCenterOf(const SceneObject& object, Vec2& screen) const;
+  /// Whether a press at the centre of `widget` reaches it: active, interactable and not covered.
+  bool Reachable(const Selectable& widget) const;
 
   /// The layout of `object` if it is inside a canvas; false otherwise.
   bool NodeOf(const SceneObject& object, UiNode& out) const;

@@ -1,5 +1,7 @@
 #include "game/ads/ads_manager.h"
 
+#include "engine/platform/player_settings.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -35,6 +37,9 @@ void AdsManager::Created() {
   }
   instance = this;
   KeepAcrossScenes(&object());
+  PlayerSettings::OnChanged().Add(*this, [this] {
+    if (!PlayerSettings::Current().adsEnabled) HideBanner();
+  });
   if (!adIds) {
     if (adIds.name().empty()) Log::Error("AdsManager on {} has no AdIds; advertisements are off", object().Path());
     else Log::Error("AdsManager: the AdIds '{}' are missing; advertisements are off", adIds.name());
@@ -147,7 +152,8 @@ Routine AdsManager::CallAfter(double realSeconds, void (AdsManager::*method)()) 
 }
 
 void AdsManager::ShowBanner() {
-  if (enabled_) Network().ShowBanner(adIds->bannerAdUnitId);
+  // The player's setting turns banners and interstitials off; a rewarded video is asked for.
+  if (enabled_ && PlayerSettings::Current().adsEnabled) Network().ShowBanner(adIds->bannerAdUnitId);
 }
 
 void AdsManager::HideBanner() {
@@ -155,7 +161,7 @@ void AdsManager::HideBanner() {
 }
 
 void AdsManager::ShowInterstitial() {
-  if (!enabled_ || !allowInterstitial || !Network().IsInterstitialReady(adIds->interstitialAdUnitId)) return;
+  if (!enabled_ || !PlayerSettings::Current().adsEnabled || !allowInterstitial || !Network().IsInterstitialReady(adIds->interstitialAdUnitId)) return;
   Network().ShowInterstitial(adIds->interstitialAdUnitId);
   allowInterstitial = false;
   interstitialHoldUntil_ = std::max(interstitialHoldUntil_, Time::realTime + interstitialDelay);

@@ -1,13 +1,21 @@
 #include "game/battlehud/reddenator.h"
 
 #include "engine/core/log.h"
+#include <algorithm>
+
 #include "engine/core/scene_object.h"
+#include "engine/platform/player_settings.h"
 #include "engine/ui/ui_group.h"
 #include "game/units/linkable_stat.h"
 
 namespace tc {
 
 TC_REGISTER_COMPONENT(Reddenator);
+
+namespace {
+// Strongest opacity of the red edge while the player asked for reduced flashes.
+constexpr float kReducedMotionAlpha = 0.4f;
+}  // namespace
 
 void Reddenator::FirstFrame() {
   if (SceneObject* o = linkObject.Get())
@@ -30,7 +38,9 @@ void Reddenator::Frame() {
   float max = source->GetMaxStat(linkId);
   // A source with no maximum has nothing to lose; the overlay stays clear.
   float r = max > 0 ? source->GetStat(linkId) / max : 1;
-  if (UIGroup* g = grp.Get()) g->SetAlpha(AlphaFor(r));
+  // Reduced flashes: the red edge shows, but never at full strength.
+  const float cap = PlayerSettings::Current().reducedMotion ? kReducedMotionAlpha : 1.0f;
+  if (UIGroup* g = grp.Get()) g->SetAlpha(std::min(AlphaFor(r), cap));
 }
 
 }  // namespace tc

@@ -34,14 +34,14 @@ UpgradeData* DataStorageSentinel::Find(std::string_view upgradeName) const {
 
 UpgradeData* DataStorageSentinel::GetUpgrade(std::string_view upgradeName) const {
   UpgradeData* u = Find(upgradeName);
-  if (!u) Log::Error("Upgrade not found (upgrade name)");
+  if (!u) Log::Error("Upgrade not found (upgrade name): '{}'", upgradeName);
   return u;
 }
 
 std::string DataStorageSentinel::GetSpriteName(std::string_view upgradeName) const {
   UpgradeData* u = Find(upgradeName);
   if (!u) {
-    Log::Error("Upgrade not found (sprite name)");
+    Log::Error("Upgrade not found (sprite name): '{}'", upgradeName);
     return {};
   }
   return u->spriteName;
@@ -50,7 +50,7 @@ std::string DataStorageSentinel::GetSpriteName(std::string_view upgradeName) con
 int DataStorageSentinel::GetPrice(std::string_view upgradeName, int itemLevel) const {
   UpgradeData* u = Find(upgradeName);
   if (!u) {
-    Log::Error("Upgrade not found (price)");
+    Log::Error("Upgrade not found (price): '{}'", upgradeName);
     return -1;
   }
   return u->PriceAt(itemLevel);

@@ -8,7 +8,7 @@
 #include "engine/core/world.h"
 #include "game/ads/ads_manager.h"
 #include "game/modes/game_over_servant.h"
-#include "game/modes/scene_change.h"
+#include "game/modes/scene_change_sentinel.h"
 #include "game/units/unit_base.h"
 
 namespace tc {

@@ -8,6 +8,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "game/ads/ads_manager.h"
+#include "game/modes/end_cause.h"
 #include "game/modes/float_to_time_string.h"
 #include "game/modes/game_master.h"
 #include "game/save/data_save_sentinel.h"
@@ -57,6 +58,11 @@ void GameOverServant::OpenNext() {
   SetLabel(scoreText, fmt::format("{}", static_cast<long long>(score)));
   SetLabel(timeText, FloatToTimeString::Convert(master ? master->gameTime : 0));
   SetLabel(moneyGainText, fmt::format("+{}", static_cast<long long>(moneyGained)));
+  if (master) {
+    SetLabel(causeText, EndCauseInWords(RunEndCause(world(), *master, this), causeNames));
+    SetLabel(distanceText, fmt::format("{} m", static_cast<long long>(std::floor(master->distanceRan))));
+    SetLabel(killsText, fmt::format("{}", master->totalKills));
+  }
   newBest = store && store->SetHigh("endless", score);
   if (SceneObject* marker = highScoreText.Get()) marker->SetActive(newBest);
   resultsShown = true;

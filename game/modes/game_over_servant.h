@@ -1,8 +1,11 @@
 #pragma once
 // The end of a run: after a delay of game time, freeze the run, pay its credits into the save
 // store, offer the score as the best, and show the game-over panel with its texts.
+#include <vector>
+
 #include "engine/core/component.h"
 #include "game/modes/game_type.h"
+#include "game/save/named_data.h"
 
 namespace tc {
 
@@ -23,6 +26,12 @@ class GameOverServant : public Component {
   Ref<Text> scoreText;
   Ref<Text> timeText;
   Ref<Text> moneyGainText;
+  /// What ended the run, in words; the distance reached and the kills.
+  Ref<Text> causeText;
+  Ref<Text> distanceText;
+  Ref<Text> killsText;
+  /// Words for the causes the run's content can name ({cause, words}); others read from the name.
+  std::vector<StringNamedData> causeNames;
   /// Shown on a new best score.
   Ref<SceneObject> highScoreText;
   Ref<MenuSequenceDisplayer> GOSeq;
@@ -45,6 +54,10 @@ class GameOverServant : public Component {
     d.Field("scoreText", &GameOverServant::scoreText);
     d.Field("timeText", &GameOverServant::timeText);
     d.Field("moneyGainText", &GameOverServant::moneyGainText);
+    d.Field("causeText", &GameOverServant::causeText);
+    d.Field("distanceText", &GameOverServant::distanceText);
+    d.Field("killsText", &GameOverServant::killsText);
+    d.Field("causeNames", &GameOverServant::causeNames);
     d.Field("highScoreText", &GameOverServant::highScoreText);
     d.Field("GOSeq", &GameOverServant::GOSeq);
     d.Field("gameType", &GameOverServant::gameType);

@@ -2,6 +2,8 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/platform/input.h"
 #include "engine/platform/services.h"
 #include "game/ads/ads_manager.h"
 #include "game/modes/game_master.h"
@@ -16,6 +18,12 @@ void GamePauseServant::UnPause() { SetPaused(false); }
 
 void GamePauseServant::Created() {
   Services::FocusChanged().Add(*this, [this](bool focused) { FocusChanged(focused); });
+}
+
+void GamePauseServant::Frame() {
+  const GameMaster* master = GameMaster::instance.Get();
+  if (master && (master->gamePaused || master->gameIsOver)) return;
+  if (world().System<Input>().CommandPressed("pause")) Pause();
 }
 
 void GamePauseServant::FocusChanged(bool focused) {

@@ -26,6 +26,9 @@ class GamePauseServant : public Component {
 
   /// Listens for the window losing focus.
   void Created() override;
+  /// The pause key (Escape, the gamepad's Start) pauses a running run; the pause panel's own
+  /// keys resume it.
+  void Frame() override;
 
  private:
   void SetPaused(bool paused);

@@ -2,6 +2,7 @@
 #include "engine/core/summary.h"
 #include "engine/core/world.h"
 #include "game/modes/game_master.h"
+#include "game/modes/end_cause.h"
 #include "game/modes/game_over_servant.h"
 #include "game/units/damage_ledger.h"
 #include "game/save/data_save_sentinel.h"
@@ -9,19 +10,10 @@
 namespace tc {
 namespace {
 
-// What ended the run: "success" for a stage won, else what the hero's damage ledger saw: the
-// source of the killing hit, or "fell" when the hero left the world without dying (the garbage
-// remover under the view takes whatever drops into a pit). Null while the run goes on.
+// What ended the run, null while it goes on.
 Json EndCause(World& world, const GameMaster& master, const GameOverServant* servant) {
-  if (!master.gameIsOver) return nullptr;
-  if (servant && servant->isSuccessful) return "success";
-  for (DamageLedger* ledger : world.FindAll<DamageLedger>()) {
-    UnitBase* target = ledger->target.Get();
-    const bool hero = target ? target == master.playerCharacter.Get() : !master.playerCharacter;
-    if (!hero || ledger->endedBy.empty()) continue;
-    return ledger->endedBy == "removed" ? Json("fell") : Json(ledger->endedBy);
-  }
-  return "unknown";
+  std::string cause = RunEndCause(world, master, servant);
+  return cause.empty() ? Json(nullptr) : Json(cause);
 }
 
 Json RunSection(World& world) {

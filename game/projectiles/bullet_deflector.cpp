@@ -79,8 +79,9 @@ void AutoDeflector::TriggerEnter(Collider2D& other) {
   if (!IsEnabled()) return;
   Bullet* b = Incoming(other, userAffinity);
   if (!b || Holds(hitTargets, *b)) return;
-  // A projectile that loses the draw is not remembered: it draws again if it enters again.
-  if (Random::Value() >= deflectChance) return;
+  // A projectile that loses the draw is not remembered: it draws again if it enters again. No
+  // chance draws nothing, so a deflector switched on at 0 leaves the run's random sequence alone.
+  if (deflectChance <= 0 || Random::Value() >= deflectChance) return;
   if (BulletDeflector* d = deflector.Get()) d->Deflect(*b);
   hitTargets.emplace_back(b);
   currentEffectAlpha = 1;

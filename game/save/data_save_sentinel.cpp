@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/platform/services.h"
 #include "engine/platform/settings_store.h"
@@ -73,6 +74,17 @@ void DataSaveSentinel::Destroyed() {
   if (savePending && Store().Flush()) savePending = false;
   if (savePending) Log::Error("Save store: the last changes could not be saved before closing");
   if (instance.Get() == this) instance.Reset();
+}
+
+void DataSaveSentinel::Frame() {
+  if (!savePending) return;
+  saveRetryTimer += Time::realFrameTime;
+  if (saveRetryTimer < kSaveRetrySeconds) return;
+  saveRetryTimer = 0;
+  if (Store().Flush()) {
+    savePending = false;
+    Log::Info("Save store: saved the changes that an earlier save could not write");
+  }
 }
 
 void DataSaveSentinel::LoadData() {

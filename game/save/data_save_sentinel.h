@@ -31,6 +31,7 @@ class DataSaveSentinel : public Component {
   bool tutorialPlayed = false;
   /// A save that has not reached the disk yet; the next save (or shutdown) tries again.
   bool savePending = false;
+  float saveRetryTimer = 0;  ///< real seconds since the last try of a pending save
 
   // Indexes of the lists by name. They point at the very records of the lists, which never
   // grow or shrink after creation.
@@ -64,6 +65,10 @@ class DataSaveSentinel : public Component {
   void Created() override;
   /// A save still pending when the store goes away gets one last try.
   void Destroyed() override;
+  /// While a save is pending, tries it again every kSaveRetrySeconds of real time: a save that
+  /// met another program's lock failed at once rather than stall the frame.
+  void Frame() override;
+  static constexpr float kSaveRetrySeconds = 2.0f;
 
   /// Reads every key into its field; each named entry's current value is its default.
   void LoadData();

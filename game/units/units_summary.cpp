@@ -16,7 +16,9 @@ Json UnitsSection(World& world) {
                     {"unitName", u->unitName},
                     {"hp", u->hp},
                     {"maxHp", u->maxHp},
-                    {"isDead", u->isDead}});
+                    {"isDead", u->isDead},
+                    // Height of the unit's scale: a flip turns only its width.
+                    {"scale", u->object().lossyScale().y}});
   return list;
 }
 

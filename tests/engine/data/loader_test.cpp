@@ -1,6 +1,7 @@
 // The content loader: every field kind, and clear messages for bad data that never crash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -153,7 +154,7 @@ TEST_F(LoaderTest, EveryFieldKindLoads) {
 
 struct BadCase {
   const char* name;
-  const char* object;  // JSON of one object in a scene
+  std::string object;  // JSON of one object in a scene
   const char* expected;  // fragment of the message after "file: "
 };
 
@@ -201,7 +202,24 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"BadRecordInList",
                 R"({"name": "X", "components": [{"type": "Probe", "drops": [{"item": 3}]}]})",
                 "/objects/0/components/0/drops/0/item: expected a string"},
-        BadCase{"BadOverride", R"({"template": "crate", "set": {"Probe.nope": 1}})", "/objects/0/set/Probe.nope"}),
+        BadCase{"BadOverride", R"({"template": "crate", "set": {"Probe.nope": 1}})", "/objects/0/set/Probe.nope"},
+        // Numbers that do not fit their field are refused, never wrapped or made infinite.
+        BadCase{"WholeNumberTooLarge", R"({"name": "X", "components": [{"type": "Probe", "hp": 4294967297}]})",
+                "/objects/0/components/0/hp: expected a whole number from -2147483648 to 2147483647, got 4294967297"},
+        BadCase{"WholeNumberTooSmall", R"({"name": "X", "components": [{"type": "Probe", "hp": -9223372036854775807}]})",
+                "/objects/0/components/0/hp: expected a whole number from"},
+        BadCase{"NumberPastAFloat", R"({"name": "X", "components": [{"type": "Probe", "speed": 1e300}]})",
+                "/objects/0/components/0/speed: number out of range: 1e+300"},
+        BadCase{"VectorPastAFloat", R"({"name": "X", "position": [1, -1e39]})", "/objects/0/position: expected"},
+        BadCase{"RecordFieldTooLarge",
+                R"({"name": "X", "components": [{"type": "Probe", "drops": [{"item": "a", "weight": 18446744073709551615}]}]})",
+                "/objects/0/components/0/drops/0/weight: expected a whole number from"},
+        // A name past the system's file-name limit is a missing file, not a filesystem exception.
+        BadCase{"TemplateNameTooLong", R"({"template": ")" + std::string(5000, 't') + R"("})",
+                "/objects/0/template: missing template 'ttt"},
+        BadCase{"AssetNameTooLong",
+                R"({"name": "X", "components": [{"type": "Probe", "loot": ")" + std::string(5000, 'l') + R"("}]})",
+                "/objects/0/components/0/loot: missing data 'lll"}),
     [](const ::testing::TestParamInfo<BadCase>& param) { return std::string(param.param.name); });
 
 TEST_F(LoaderTest, PlacedTemplatesReferToSceneObjectsMadeAfterThem) {
@@ -236,6 +254,57 @@ TEST_F(LoaderTest, MalformedJsonNamesLineAndColumnAndLoadsNothing) {
   EXPECT_FALSE(LoadScene(world, "Broken"));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Broken.json: /: malformed JSON at line 2")) << log.Text();
   EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+// Files the parser cannot take in whole: each is one message with file, line and column, and
+// the content check lists it.
+struct UnreadableCase {
+  const char* name;
+  std::string text;
+  const char* expected;
+};
+
+std::string Nested(size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+class UnreadableScene : public LoaderTest, public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableScene, IsOneMessageWithFileAndPlace) {
+  Write("scenes/U.json", GetParam().text);
+  Use();
+  LogCapture log;
+  World world;
+  EXPECT_FALSE(LoadScene(world, "U"));
+  std::string file = (dir_ / "scenes/U.json").string();
+  EXPECT_TRUE(log.Contains(LogLevel::Error, file + ": /: " + GetParam().expected)) << log.Text();
+  EXPECT_EQ(world.ObjectCount(), 0u);
+  auto problems = CheckAllContent();
+  EXPECT_TRUE(std::any_of(problems.begin(), problems.end(),
+                          [&](const std::string& p) { return p.find(GetParam().expected) != std::string::npos; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnreadableScene,
+    ::testing::Values(
+        UnreadableCase{"NumberPastADouble",
+                       "{\"name\": \"U\",\n \"objects\": [{\"name\": \"X\", \"position\": [1e999, 0]}]}",
+                       "number out of range at line 2, column 41: number overflow parsing '1e999'"},
+        UnreadableCase{"NestedAMillionDeep", "{\"name\": \"U\", \"objects\": " + Nested(1000000) + "}",
+                       "nested deeper than 64 levels at line 1, column 89"},
+        // Brackets inside strings and comments are not nesting.
+        UnreadableCase{"NestedPastTheLimitAfterAComment",
+                       "// [[[[\n{\"name\": \"[[[[\", \"objects\": " + Nested(100) + "}",
+                       "nested deeper than 64 levels at line 2, column 92"}),
+    [](const ::testing::TestParamInfo<UnreadableCase>& param) { return std::string(param.param.name); });
+
+TEST_F(LoaderTest, NestingUpToTheLimitLoads) {
+  // The scene, its list of objects, one object and 61 levels of lists in its comment: 64 in all.
+  Write("scenes/Deep.json", "{\"name\": \"Deep\", \"objects\": [{\"name\": \"A\", \"comment\": " + Nested(61) + "}]}");
+  Use();
+  LogCapture log;
+  World world;
+  EXPECT_TRUE(LoadScene(world, "Deep"));
+  EXPECT_EQ(log.Count(LogLevel::Error), 0) << log.Text();
+  EXPECT_NE(world.FindPath("/A"), nullptr);
 }
 
 TEST_F(LoaderTest, UnknownSceneIsAnErrorNotACrash) {

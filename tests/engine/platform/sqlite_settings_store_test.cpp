@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -304,13 +305,94 @@ INSTANTIATE_TEST_SUITE_P(
         // A damaged table page: reading the rows runs into it.
         Damage{"DamagedTablePage", [](const std::string& path) { DamageRootPage(path, "table"); }},
         // A damaged index page: every row still reads back, only the integrity check sees it.
-        Damage{"DamagedIndexPage", [](const std::string& path) { DamageRootPage(path, "index"); }},
-        Damage{"ForeignTableLayout",
-               [](const std::string& path) {
-                 RawDb db(path);
-                 db.Exec("CREATE TABLE settings(name TEXT, blob BLOB); INSERT INTO settings VALUES('a', x'00');");
-               }}),
+        Damage{"DamagedIndexPage", [](const std::string& path) { DamageRootPage(path, "index"); }}),
     test::CaseName());
+
+// Another program's database: never written, never moved; the game runs in memory and says why.
+
+struct Foreign {
+  const char* name;
+  const char* sql;  // makes the file
+  const char* named;  // what the message names
+  friend void PrintTo(const Foreign& f, std::ostream* out) { *out << f.name; }
+};
+
+class SqliteSettingsStoreForeign : public ::testing::TestWithParam<Foreign> {
+ protected:
+  LogCapture log_;
+  TempDir dir_;
+  std::string path_ = dir_.File("other.db");
+};
+
+TEST_P(SqliteSettingsStoreForeign, IsLeftUntouchedAndTheStoreRunsInMemory) {
+  { RawDb(path_).Exec(GetParam().sql); }
+  const std::string before = ReadBytes(path_);
+  const std::vector<std::string> namesBefore = dir_.Names();
+  {
+    SqliteSettingsStore store(path_);
+    EXPECT_FALSE(store.persistent());
+    EXPECT_TRUE(log_.Contains(LogLevel::Error, path_ + "' was left untouched")) << log_.Text();
+    EXPECT_TRUE(log_.Contains(LogLevel::Error, GetParam().named)) << log_.Text();
+    EXPECT_FALSE(log_.Contains("damaged")) << log_.Text();
+    store.SetInt("credits", 5);
+    EXPECT_FALSE(store.Flush());
+    EXPECT_EQ(store.GetInt("credits", 0), 5);
+  }
+  // The same bytes: no table added, no switch to a write-ahead log (that changes the header).
+  EXPECT_TRUE(ReadBytes(path_) == before) << "the file was written to";
+  EXPECT_EQ(dir_.Names(), namesBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SqliteSettingsStoreForeign,
+    ::testing::Values(
+        Foreign{"AnotherProgramsTables", "CREATE TABLE notes(id INTEGER, body TEXT); INSERT INTO notes VALUES(1, 'x');",
+                "table notes"},
+        Foreign{"SettingsTableOfAnotherLayout",
+                "CREATE TABLE settings(name TEXT, blob BLOB); INSERT INTO settings VALUES('a', x'00');",
+                "a settings table of another layout"},
+        Foreign{"OurTableBesideAnother",
+                "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, int_value INTEGER, "
+                "text_value TEXT); CREATE TABLE scores(v INTEGER); CREATE VIEW best AS SELECT max(v) FROM scores;",
+                "view best, table scores"}),
+    test::CaseName());
+
+// A file we may not read is the player's to mend, not damaged: it stays where it is. Root reads
+// any file, so the check runs in a child process that gives up root.
+TEST(SqliteSettingsStorePermission, AnUnreadableFileIsLeftInPlace) {
+  TempDir dir;
+  const std::string path = dir.File("settings.db");
+  {
+    SqliteSettingsStore store(path);
+    store.SetInt("credits", 900);
+    ASSERT_TRUE(store.Flush());
+  }
+  const std::string before = ReadBytes(path);
+  ASSERT_EQ(::chmod(path.c_str(), 0000), 0);
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
+    LogCapture log;
+    SqliteSettingsStore store(path);
+    int code = 0;
+    if (store.persistent()) code |= 1;
+    if (!log.Contains(LogLevel::Error, "permission denied")) code |= 2;
+    if (log.Contains("damaged")) code |= 4;
+    ::_exit(code);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_NE(WEXITSTATUS(status), 10) << "could not give up root";
+  EXPECT_EQ(WEXITSTATUS(status) & 1, 0) << "the store claims to use a file it cannot read";
+  EXPECT_EQ(WEXITSTATUS(status) & 2, 0) << "the message does not say the file may not be read";
+  EXPECT_EQ(WEXITSTATUS(status) & 4, 0) << "an unreadable file is reported as damaged";
+  ::chmod(path.c_str(), 0600);
+  EXPECT_FALSE(std::filesystem::exists(path + ".corrupt"));
+  EXPECT_TRUE(ReadBytes(path) == before);
+}
 
 TEST_F(SqliteSettingsStoreTest, DamagedFileTakesItsJournalFilesAlong) {
   WriteBytes(path_, std::string(8192, '#'));

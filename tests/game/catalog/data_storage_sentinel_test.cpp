@@ -95,8 +95,9 @@ TEST_F(CatalogueTest, FailedLookUpsLogTheirErrorAndAnswerTheSafeValue) {
   EXPECT_EQ(c->GetSpriteName("nothing"), "");
   EXPECT_EQ(c->GetPrice("nothing", 0), -1);
   ASSERT_EQ(log.lines().size(), 3u) << log.Text();
-  const char* expected[] = {"Upgrade not found (upgrade name)", "Upgrade not found (sprite name)",
-                            "Upgrade not found (price)"};
+  // Each names the upgrade it looked for.
+  const char* expected[] = {"Upgrade not found (upgrade name): 'Rex_Head'", "Upgrade not found (sprite name): 'nothing'",
+                            "Upgrade not found (price): 'nothing'"};
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(log.lines()[i].level, LogLevel::Error);
     EXPECT_EQ(log.lines()[i].text, expected[i]);

@@ -15,11 +15,13 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_group.h"
 #include "game/hud/menu_sequence_displayer.h"
+#include "game/modes/end_cause.h"
 #include "game/modes/float_to_time_string.h"
 #include "game/modes/game_master.h"
 #include "game/modes/game_over_servant.h"
 #include "game/modes/game_pause_servant.h"
 #include "game/save/data_save_sentinel.h"
+#include "game/units/damage_ledger.h"
 #include "game/units/unit_base.h"
 
 namespace tc::test {
@@ -269,6 +271,48 @@ TEST_F(RunTest, ThePanelShowsTheRoundedScoreAndTimeAndFadesInWhileTimeIsFrozen) 
   EXPECT_EQ(Time::timeScale, 0);
   Frames(60);
   EXPECT_NEAR(panelGroup->alpha, 0.8f, 1e-4) << "the menu sequence runs on real time";
+}
+
+TEST_F(RunTest, ThePanelSaysWhatEndedTheRunHowFarTheHeroWentAndWhatItDestroyed) {
+  auto* ledger = world.CreateObject("HeroLedger")->AddComponent<DamageLedger>();
+  ledger->target = hero;
+  auto text = [&](const char* name) { return world.CreateObject(name, panel)->AddComponent<Text>(); };
+  Text* cause = text("Cause");
+  Text* distance = text("Distance");
+  Text* kills = text("Kills");
+  servant->causeText = cause;
+  servant->distanceText = distance;
+  servant->killsText = kills;
+  Frames(1);
+  MoveTo(47.9f);  // 42.9 units from the start
+  master->ReportKill(true, 25, EnemyType::Guard, "rifle guard");
+  master->ReportKill(true, 25, EnemyType::Guard, "rifle guard");
+  master->ReportKill(false, 5, EnemyType::Any, "crate");
+  Frames(1);
+  hero->Remove();  // a pit's remover takes the hero
+  master->GameOver(false);
+  Frames(61);
+  EXPECT_EQ(cause->text, "FELL INTO A PIT");
+  EXPECT_EQ(distance->text, "42 m");
+  EXPECT_EQ(kills->text, "2");
+}
+
+TEST(EndCause, InWordsFromTheConfiguredNamesTheRunsOwnCausesOrTheSourcesName) {
+  const std::vector<StringNamedData> names = {{"Jaws", "bitten by the rival rex"}, {"fell", "down you go"}};
+  const struct {
+    const char* cause;
+    const char* words;
+  } cases[] = {
+      {"Jaws", "BITTEN BY THE RIVAL REX"},
+      {"fell", "DOWN YOU GO"},  // configured words win over the run's own
+      {"none", "OVERRUN"},
+      {"success", "STAGE COMPLETE"},
+      {"CannonShell", "HIT BY CANNON SHELL"},
+      {"Rocket", "HIT BY ROCKET"},
+      {"unknown", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(EndCauseInWords(c.cause, names), c.words) << "cause '" << c.cause << "'";
 }
 
 TEST_F(RunTest, ACampaignCheckRunsEveryFrameOfACampaignStageUntilTheEnd) {

@@ -35,12 +35,15 @@ TEST_F(UnitTest, TheSummaryListsEveryUnitAliveOrDead) {
   MakeUnit("Brawler", 100)->hp = 40;
   UnitBase* heavy = MakeUnit("Heavy", 150);
   heavy->Die();
+  heavy->object().SetLocalScale({-1.5f, 1.5f, 1});  // grown, and facing left
   Json summary = Json::object();
   RunSummary::Collect(world, summary);
   ASSERT_TRUE(summary.contains("units"));
   EXPECT_EQ(summary["units"],
-            Json::parse(R"([{"path": "/Brawler", "unitName": "Brawler", "hp": 40.0, "maxHp": 100.0, "isDead": false},
-                            {"path": "/Heavy", "unitName": "Heavy", "hp": 0.0, "maxHp": 150.0, "isDead": true}])"));
+            Json::parse(R"([{"path": "/Brawler", "unitName": "Brawler", "hp": 40.0, "maxHp": 100.0, "isDead": false,
+                             "scale": 1.0},
+                            {"path": "/Heavy", "unitName": "Heavy", "hp": 0.0, "maxHp": 150.0, "isDead": true,
+                             "scale": 1.5}])"));
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+#pragma once
+// A list of components in creation order that forgets one by index, not by a sweep.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace tc {
+
+class Component;
+
+/// Components kept in the order they were attached (their creation index rises along the
+/// list). Remove finds an entry by binary search and leaves a hole; holes are read as null
+/// until Compact closes them, so removing a few components from a long list costs a few
+/// look-ups, not a pass over the list.
+class ComponentList {
+ public:
+  /// Appends; `order` must exceed every order already in the list.
+  void Add(Component* c, uint64_t order);
+  /// Leaves a hole where `c` (added with `order`) was; false when it is not in the list.
+  bool Remove(const Component* c, uint64_t order);
+  /// Closes the holes once they are a good share of the list (or always with `force`).
+  void Compact(bool force = false);
+
+  /// Slots, holes included; a hole reads null.
+  size_t slots() const { return entries_.size(); }
+  Component* operator[](size_t i) const { return entries_[i].component; }
+  /// Components in the list, holes not counted.
+  size_t size() const { return entries_.size() - holes_; }
+  bool empty() const { return size() == 0; }
+  void clear();
+
+ private:
+  struct Entry {
+    uint64_t order;
+    Component* component;
+  };
+  std::vector<Entry> entries_;
+  size_t holes_ = 0;
+};
+
+}  // namespace tc
