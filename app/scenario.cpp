@@ -174,7 +174,9 @@ void CheckExpectations(const Json& list, const std::string& where, bool summaryP
     std::string why;
     if (summaryPaths && !SummaryPathValid(path, why)) problems.push_back(at + ": " + why);
     if (!IsBound(want)) continue;
-    for (auto& [k, v] : want.items()) {
+    for (auto& item : want.items()) {
+      const std::string& k = item.key();
+      const Json& v = item.value();
       bool known = std::find_if(std::begin(kBoundKeys), std::end(kBoundKeys),
                                 [&](const char* b) { return k == b; }) != std::end(kBoundKeys);
       if (!known)

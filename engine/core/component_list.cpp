@@ -9,6 +9,7 @@ namespace tc {
 void ComponentList::Add(Component* c, uint64_t order) {
   TC_ASSERT(entries_.empty() || entries_.back().order < order, "components join a list in creation order");
   entries_.push_back({order, c});
+  ++version_;
 }
 
 bool ComponentList::Remove(const Component* c, uint64_t order) {
@@ -17,6 +18,7 @@ bool ComponentList::Remove(const Component* c, uint64_t order) {
   if (at == entries_.end() || at->order != order || at->component != c) return false;
   at->component = nullptr;
   ++holes_;
+  ++version_;
   return true;
 }
 
@@ -31,6 +33,7 @@ void ComponentList::Compact(bool force) {
 void ComponentList::clear() {
   entries_.clear();
   holes_ = 0;
+  ++version_;
 }
 
 }  // namespace tc

@@ -28,6 +28,8 @@ class ComponentList {
   size_t size() const { return entries_.size() - holes_; }
   bool empty() const { return size() == 0; }
   void clear();
+  /// Bumped by every Add and every Remove that found its component.
+  uint64_t version() const { return version_; }
 
  private:
   struct Entry {
@@ -36,6 +38,7 @@ class ComponentList {
   };
   std::vector<Entry> entries_;
   size_t holes_ = 0;
+  uint64_t version_ = 0;
 };
 
 }  // namespace tc

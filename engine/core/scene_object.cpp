@@ -57,6 +57,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
     }
   TC_ASSERT(self, "an object is owned by its parent or the world");
   parent_ = newParent;
+  ++world_->hierarchyVersion_;
   auto& to = parent_ ? parent_->children_ : world_->roots_;
   auto& toPtrs = parent_ ? parent_->childPtrs_ : world_->rootPtrs_;
   to.push_back(std::move(self));

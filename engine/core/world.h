@@ -101,6 +101,15 @@ class World {
     return nullptr;
   }
 
+  /// Changes whenever a T joins or leaves the world (makes T's roster on first use), so a
+  /// look-up of T's on known objects can be kept until then.
+  template <class T>
+  uint64_t RosterVersion() const {
+    return RosterOf<T>().version();
+  }
+  /// Changes whenever an object moves to another parent.
+  uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+
   /// The system of type S, created on first use.
   template <class S>
   S& System() {
@@ -181,6 +190,7 @@ class World {
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<SceneObject*> rootPtrs_;
   size_t objectCount_ = 0;
+  uint64_t hierarchyVersion_ = 0;
   uint64_t nextObjectId_ = 1;
   uint64_t nextComponentIndex_ = 1;
 

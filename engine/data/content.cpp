@@ -94,32 +94,41 @@ Asset* FindData(std::string_view name, std::string* error) {
     if (error) *error = "data file " + path + " could not be read";
     return nullptr;
   }
-  if (!json->is_object() || !json->contains("type") || !(*json)["type"].is_string()) {
-    ctx.Error("expected an object with a \"type\" naming the data class");
-    Content::Report(ctx);
-    if (error) *error = "data file " + path + " names no type";
-    return nullptr;
-  }
-  std::string typeName = (*json)["type"].get<std::string>();
-  const Registry::Entry* e = Registry::Find(typeName);
-  if (!e || !e->makeAsset) {
-    LoadContext::Scope sc(ctx, "type");
-    ctx.Error("unknown data class '" + typeName + "'");
-    Content::Report(ctx);
-    if (error) *error = "data file " + path + " has an unknown type";
-    return nullptr;
-  }
   s.dataLoading.insert(std::string(name));
-  std::unique_ptr<Asset> asset = e->makeAsset();
-  asset->assetName = std::string(name);
-  LoadFields(*e->type, asset.get(), *json, ctx, {"type"});
-  ctx.ResolveFixups();
+  std::unique_ptr<Asset> asset = LoadDataAsset(*json, name, ctx);
   s.dataLoading.erase(std::string(name));
   Content::Report(ctx);
+  if (!asset) {
+    if (error) *error = "data file " + path + " names no known data class";
+    return nullptr;
+  }
   Asset* raw = asset.get();
   s.data.emplace(std::string(name), std::move(asset));
   return raw;
 }
+
+}  // namespace
+
+std::unique_ptr<Asset> LoadDataAsset(const Json& json, std::string_view name, LoadContext& ctx) {
+  if (!json.is_object() || !json.contains("type") || !json["type"].is_string()) {
+    ctx.Error("expected an object with a \"type\" naming the data class");
+    return nullptr;
+  }
+  std::string typeName = json["type"].get<std::string>();
+  const Registry::Entry* e = Registry::Find(typeName);
+  if (!e || !e->makeAsset) {
+    LoadContext::Scope sc(ctx, "type");
+    ctx.Error("unknown data class '" + typeName + "'");
+    return nullptr;
+  }
+  std::unique_ptr<Asset> asset = e->makeAsset();
+  asset->assetName = std::string(name);
+  LoadFields(*e->type, asset.get(), json, ctx, {"type"});
+  ctx.ResolveFixups();
+  return asset;
+}
+
+namespace {
 
 void IndexScenes() {
   auto& s = State();
@@ -581,8 +590,15 @@ bool LoadScene(World& world, const std::string& name) {
     Content::Report(ctx);
     return false;
   }
+  BuildScene(world, *json, ctx);
+  Content::Report(ctx);
+  return true;
+}
+
+void BuildScene(World& world, const Json& scene, LoadContext& ctx) {
+  if (!scene.is_object()) return ctx.Error("expected a scene object");
   world.BeginBatch();
-  for (auto& [key, value] : json->items()) {
+  for (auto& [key, value] : scene.items()) {
     if (key == "name" || key == "comment") continue;
     LoadContext::Scope sc(ctx, key);
     if (key != "objects") {
@@ -599,9 +615,7 @@ bool LoadScene(World& world, const std::string& name) {
     }
   }
   ctx.ResolveFixups();
-  Content::Report(ctx);
   world.EndBatch();
-  return true;
 }
 
 std::vector<std::string> SceneNames() {

@@ -1,5 +1,6 @@
 #pragma once
 // The content folder: reading its JSON files, project settings, templates, scenes and data.
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,6 +62,11 @@ SceneObject* BuildObject(World& world, const Json& node, SceneObject* parent, Lo
 
 /// Loads a scene's objects into the world (the world's scene loader calls this).
 bool LoadScene(World& world, const std::string& name);
+/// Builds the objects of a scene file's JSON into the world; errors go to `ctx`.
+void BuildScene(World& world, const Json& scene, LoadContext& ctx);
+/// Makes the data asset a data file's JSON describes (its "type" names the class); null with an
+/// error in `ctx` when it names none.
+std::unique_ptr<Asset> LoadDataAsset(const Json& json, std::string_view name, LoadContext& ctx);
 /// Names of every scene in the content folder.
 std::vector<std::string> SceneNames();
 

@@ -20,7 +20,14 @@ void Button::Created() {
 
 Graphic* Button::Target() const {
   if (Graphic* g = targetGraphic.Get()) return g;
-  return object().GetComponent<Graphic>();
+  const uint64_t roster = world().RosterVersion<Graphic>();
+  if (roster != ownGraphicRoster_) {
+    ownGraphic_ = object().GetComponent<Graphic>();
+    ownGraphicRoster_ = roster;
+  }
+  Graphic* g = ownGraphic_.Get();
+  // One marked for destruction is passed over, as the look-up would; the next may be found.
+  return g && g->IsMarkedForDestroy() ? object().GetComponent<Graphic>() : g;
 }
 
 void Button::Frame() {

@@ -1,6 +1,7 @@
 #include "engine/ui/selectable.h"
 
 #include "engine/core/scene_object.h"
+#include "engine/core/world.h"
 #include "engine/ui/ui_group.h"
 
 namespace tc {
@@ -12,12 +13,20 @@ void Selectable::SetInteractable(bool on) {
 
 bool Selectable::IsInteractable() const {
   if (!interactable || !IsActiveAndEnabled()) return false;
-  for (const SceneObject* o = &object(); o; o = o->parent()) {
-    for (auto* g : o->GetComponents<UIGroup>()) {
-      if (!g->IsEnabled()) continue;
-      if (!g->interactable) return false;
-      if (g->ignoreParentGroups) return true;
-    }
+  const World& w = world();
+  const uint64_t roster = w.RosterVersion<UIGroup>();
+  if (roster != groupsRoster_ || w.hierarchyVersion() != groupsHierarchy_) {
+    groups_.clear();
+    for (const SceneObject* o = &object(); o; o = o->parent())
+      for (UIGroup* g : o->GetComponents<UIGroup>()) groups_.emplace_back(g);
+    groupsRoster_ = roster;
+    groupsHierarchy_ = w.hierarchyVersion();
+  }
+  for (const Ref<UIGroup>& ref : groups_) {
+    const UIGroup* g = ref.Get();
+    if (!g || g->IsMarkedForDestroy() || !g->IsEnabled()) continue;
+    if (!g->interactable) return false;
+    if (g->ignoreParentGroups) return true;
   }
   return true;
 }

@@ -1,9 +1,15 @@
 #pragma once
 // Base of widgets that take the pointer: buttons and the joystick.
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
 #include "engine/core/math.h"
 
 namespace tc {
+
+class UIGroup;
 
 /// A pointer as a widget sees it: logical screen pixels (y down) and canvas pixels (y up).
 struct UiPointer {
@@ -51,6 +57,11 @@ class Selectable : public Component {
 
  private:
   int pressedBy_ = -1;
+  // The groups on this object and above it, nearest first, kept until a group comes or goes
+  // or an object changes parent.
+  mutable std::vector<Ref<UIGroup>> groups_;
+  mutable uint64_t groupsRoster_ = ~0ull;
+  mutable uint64_t groupsHierarchy_ = ~0ull;
 };
 
 }  // namespace tc

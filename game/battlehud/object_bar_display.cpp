@@ -33,7 +33,16 @@ float TemplateWidth(const ObjectTemplate& t) {
 
 }  // namespace
 
-LinkableStat* ObjectBarDisplay::Source() const { return dynamic_cast<LinkableStat*>(linkTarget.Get()); }
+LinkableStat* ObjectBarDisplay::Source() const {
+  Component* c = linkTarget.Get();
+  if (!c) return nullptr;
+  // Handles are never reused, so the same handle is the same component.
+  if (c->handle() != sourceOf_) {
+    sourceOf_ = c->handle();
+    source_ = dynamic_cast<LinkableStat*>(c);
+  }
+  return source_;
+}
 
 void ObjectBarDisplay::FirstFrame() { Setup(); }
 
@@ -76,6 +85,7 @@ void ObjectBarDisplay::ResetDisplay() {
   for (const Ref<SceneObject>& o : displayedObjects)
     if (SceneObject* p = o.Get()) world().Destroy(p);
   displayedObjects.clear();
+  blockTargets_.clear();
 }
 
 void ObjectBarDisplay::SetupObjects() {
@@ -98,6 +108,7 @@ void ObjectBarDisplay::SetupObjects() {
       rect->anchoredPosition = {static_cast<float>(i) * blockWidth, 0};
     }
     displayedObjects.emplace_back(block);
+    blockTargets_.emplace_back(block->GetComponent<TargetImage>());
     remainder -= amountPerBlock;
   }
 }
@@ -109,12 +120,16 @@ void ObjectBarDisplay::DisplayStat(float value) {
   }
   LinkableStat* source = Source();
   float remainder = source ? source->GetMaxStat(linkId) : 0;
-  for (const Ref<SceneObject>& o : displayedObjects) {
-    SceneObject* block = o.Get();
+  // Blocks set up from data rather than by SetupObjects are looked up as they are met.
+  const bool known = blockTargets_.size() == displayedObjects.size();
+  for (size_t i = 0; i < displayedObjects.size(); ++i) {
+    SceneObject* block = displayedObjects[i].Get();
     if (!block) continue;
     float per = remainder < amountPerBlock ? remainder : amountPerBlock;
     float share = per > 0 ? value / per : 0;
-    if (auto* t = block->GetComponent<TargetImage>())
+    TargetImage* t = known ? blockTargets_[i].Get() : nullptr;
+    if (!t || t->IsMarkedForDestroy()) t = block->GetComponent<TargetImage>();
+    if (t)
       if (Image* img = t->target.Get()) img->SetFillAmount(share);
     value -= amountPerBlock;
     remainder -= amountPerBlock;

@@ -13,6 +13,7 @@ namespace tc {
 class SceneObject;
 class RectTransform;
 class LinkableStat;
+class TargetImage;
 
 /// A bar of blocks, each standing for `amountPerBlock` of the linked stat's maximum. Blocks are
 /// made only by `Setup`; every frame only their fills change.
@@ -68,6 +69,11 @@ class ObjectBarDisplay : public Component, public StatDisplayer {
 
  private:
   void SetupObjects();
+  // The fill of each displayed block, found once when the block is made.
+  std::vector<Ref<TargetImage>> blockTargets_;
+  // Source() as last worked out, for the component linkTarget held then.
+  mutable Handle sourceOf_;
+  mutable LinkableStat* source_ = nullptr;
 };
 
 }  // namespace tc

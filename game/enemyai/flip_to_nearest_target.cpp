@@ -19,17 +19,21 @@ void FlipToNearestTarget::FirstFrame() {
 
 namespace {
 
-// The lowest id among the colliders of `unit` under `o` that overlap the circle, or 0. A
-// collider is the unit's when the unit is the nearest one above it; inactive objects are
-// walked too, since the wide query would see any shapes they still had.
-uint32_t FirstInCircle(const SceneObject& o, const UnitBase& unit, Vec2 at, float radius, uint32_t first) {
-  for (const auto& c : o.components()) {
-    auto* collider = dynamic_cast<Collider2D*>(c.get());
-    if (!collider || !collider->HasFixtures() || (first && collider->id() >= first)) continue;
-    if (!Physics2D::OverlapsCircle(*collider, at, radius)) continue;
-    if (collider->object().GetComponentInParent<UnitBase>() == &unit) first = collider->id();
+// The lowest id among the colliders of `unit` in its tree that overlap the circle, or 0. A
+// collider is the unit's when the unit is the nearest one above it; inactive objects count
+// too, since the wide query would see any shapes they still had.
+uint32_t FirstInCircle(UnitRoster& roster, const UnitBase& unit, Vec2 at, float radius) {
+  uint32_t first = 0;
+  for (const UnitRoster::TreeCollider& t : roster.CollidersOf(unit)) {
+    Collider2D* collider = t.collider;
+    if (!collider->HasFixtures() || (first && collider->id() >= first)) continue;
+    // A nested unit marked for destruction no longer claims its colliders.
+    const UnitBase* owner = t.owner && t.owner->IsMarkedForDestroy()
+                                ? collider->object().GetComponentInParent<UnitBase>()
+                                : t.owner;
+    if (owner != &unit) continue;
+    if (Physics2D::OverlapsCircle(*collider, at, radius)) first = collider->id();
   }
-  for (const SceneObject* child : o.children()) first = FirstInCircle(*child, unit, at, radius, first);
   return first;
 }
 
@@ -47,10 +51,11 @@ void FlipToNearestTarget::Search(const UnitBase& self) {
   std::vector<Found> found;
   // Shapes asked for since the last step are built now, as the wide query would build them.
   World::Current().System<PhysicsWorld2D>().ApplyPending();
-  for (UnitBase* unit : world().System<UnitRoster>().units()) {
+  UnitRoster& roster = world().System<UnitRoster>();
+  for (UnitBase* unit : roster.units()) {
     // A unit marked for destruction owns no collider any more: the search looks past it.
     if (unit->affinity != targetAffinity || unit->IsMarkedForDestroy()) continue;
-    if (uint32_t first = FirstInCircle(unit->object(), *unit, at, flipRange, 0)) found.push_back({first, unit});
+    if (uint32_t first = FirstInCircle(roster, *unit, at, flipRange)) found.push_back({first, unit});
   }
   std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.first < b.first; });
   UnitBase* nearest = nullptr;

@@ -149,6 +149,45 @@ TEST_F(ButtonTest, NonInteractableButtonsBlockButDoNotClick) {
   EXPECT_EQ(recorder->calls, std::vector<std::string>{"Poke()"});
 }
 
+// The groups above a button are looked up once and kept; every change that can alter them
+// must show at the next question.
+TEST_F(ButtonTest, InteractionFollowsGroupsAsTheyComeGoAndMove) {
+  Button* b = MakeButton(R"({})");
+  SceneObject* button = &b->object();
+  SceneObject* parent = button->parent();
+  ASSERT_TRUE(b->IsInteractable());
+  auto* above = canvasObject->AddComponent<UIGroup>();
+  above->interactable = false;
+  EXPECT_FALSE(b->IsInteractable()) << "a group added above";
+  above->SetEnabled(false);
+  EXPECT_TRUE(b->IsInteractable()) << "a disabled group";
+  above->SetEnabled(true);
+  auto* own = button->AddComponent<UIGroup>();
+  own->ignoreParentGroups = true;
+  EXPECT_TRUE(b->IsInteractable()) << "a group on the button that ignores those above";
+  world.Destroy(own);
+  EXPECT_FALSE(b->IsInteractable()) << "a group marked for destruction counts no more";
+  world.RunFrame(1.0f / 60);
+  EXPECT_FALSE(b->IsInteractable()) << "nor once it is freed";
+  button->SetParent(nullptr);
+  EXPECT_TRUE(b->IsInteractable()) << "moved out from under the group";
+  button->SetParent(parent);
+  EXPECT_FALSE(b->IsInteractable()) << "moved back under it";
+}
+
+TEST_F(ButtonTest, TheTintGoesToTheGraphicTheButtonHasNow) {
+  Button* b = MakeButton(R"({"normalColor": [0, 1, 0, 1]})");
+  SceneObject* o = &b->object();
+  world.RunFrame(1.0f / 60);
+  Image* first = o->GetComponent<Image>();
+  EXPECT_EQ(first->tint, Color(0, 1, 0, 1));
+  world.Destroy(first);
+  world.RunFrame(1.0f / 60);
+  auto* second = o->AddComponent<Image>();
+  world.RunFrame(1.0f / 60);
+  EXPECT_EQ(second->tint, Color(0, 1, 0, 1)) << "a graphic added after the first was freed";
+}
+
 TEST_F(ButtonTest, PressesOnWidgetsAreClaimedFromTheInputService) {
   Button* b = MakeButton(R"({"screenButton": "jump_button"})");
   Input& input = world.System<Input>();

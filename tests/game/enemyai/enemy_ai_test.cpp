@@ -385,5 +385,46 @@ TEST_F(Flipping, FindsWhatASweepOfEveryColliderInTheCircleFinds) {
   }
 }
 
+// The units' colliders are gathered once and kept; every change to a unit's tree must show
+// at the next search, as a sweep would see it.
+TEST_F(Flipping, KeepsFindingWhatASweepFindsAsTheUnitsTreesChange) {
+  UnitBase* self = MakeUnit("Guard", 10, Affinity::Enemy, {0, 0});
+  auto* flip = self->object().AddComponent<FlipToNearestTarget>();
+  flip->targetAffinity = Affinity::Player;
+  flip->flipCooldown = 100;
+  flip->retargetCooldown = 0;
+  flip->flipRange = 2;
+  UnitBase* bare = MakeUnit("Bare", 10, Affinity::Player, {1, 0});  // no shape yet
+  UnitBase* far = Body("Far", Affinity::Player, {1.8f, 0});
+  // A hero-side mount out of reach carrying an enemy rider whose seat is in reach.
+  UnitBase* mount = Body("Mount", Affinity::Player, {-5, 0});
+  UnitBase* rider = MakeUnit("Rider", 10, Affinity::Enemy, {-1.2f, 0}, false, &mount->object());
+  SceneObject* seat = Shape(rider->object(), "Seat", 0);
+  UnitBase* other = Body("Other", Affinity::Enemy, {-8, 0});
+  auto check = [&](const char* step, const char* want) {
+    flip->flipTarget = nullptr;
+    SceneObject* expected = Sweep({0, 0}, flip->flipRange, Affinity::Player);
+    ASSERT_EQ(expected ? expected->name : "none", want) << step << ": the sweep";
+    Frames(1);
+    EXPECT_EQ(flip->flipTarget.Get(), expected) << step;
+  };
+  check("at first", "Far");
+  Shape(bare->object(), "Grown", 0);
+  check("a shape grown on the nearer hero", "Bare");
+  world.Destroy(&bare->object());
+  check("the nearer hero marked for destruction", "Far");
+  world.Destroy(&far->object());
+  Frames(1);
+  check("both freed; the seat is the rider's", "none");
+  world.Destroy(rider);
+  check("the rider marked for destruction: its seat is the mount's", "Mount");
+  Frames(1);
+  check("the rider freed", "Mount");
+  seat->SetParent(&other->object());
+  check("the seat moved to an enemy", "none");
+  seat->SetParent(&mount->object());
+  check("and back to the mount", "Mount");
+}
+
 }  // namespace
 }  // namespace tc::test

@@ -1,6 +1,7 @@
 // The save store: load order and defaults, every operation with its write-through, the
 // singleton, wiping, and saves that fail and are retried.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cmath>
 #include <filesystem>
@@ -384,6 +385,43 @@ TEST(SaveStoreOnDisk, ProgressSurvivesARelaunchOnTheSqliteStore) {
     EXPECT_EQ(s.upgradesD.at("mainhp")->data, 1);
     EXPECT_EQ(s.gamesPlayed, 1);
   });
+  std::filesystem::remove_all(dir);
+}
+
+// Another program holds the file's write lock: the save fails at once (no frame waits for it),
+// stays pending, and goes through by itself once the lock is gone, with no new save to carry it.
+TEST(SaveStoreOnDisk, ASaveThatMetALockIsRetriedWhileTheGameRuns) {
+  char dir[] = "/tmp/tc-save-XXXXXX";
+  ASSERT_NE(::mkdtemp(dir), nullptr);
+  const std::string path = std::string(dir) + "/save.db";
+  {
+    SqliteSettingsStore file(path);
+    Services::SetSettings(&file);
+    World world;
+    world.headless = true;
+    world.BeginBatch();
+    auto* s = world.CreateObject("Save")->AddComponent<DataSaveSentinel>();
+    s->currencies = {{"credits", 0, 0}};
+    world.EndBatch();
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    LogCapture log;
+    s->AddCurrency("credits", 320);
+    EXPECT_TRUE(s->savePending);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "locked")) << log.Text();
+    for (int frame = 0; frame < 60; ++frame) world.RunFrame(1.0f / 60);
+    EXPECT_TRUE(s->savePending) << "the lock is still held";
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    float waited = 0;
+    for (; s->savePending && waited < 10; waited += 1.0f / 60) world.RunFrame(1.0f / 60);
+    EXPECT_FALSE(s->savePending);
+    EXPECT_LE(waited, DataSaveSentinel::kSaveRetrySeconds + 0.1f);
+    Services::SetSettings(nullptr);
+  }
+  EXPECT_EQ(SqliteSettingsStore(path).GetInt("credits", 0), 320);
   std::filesystem::remove_all(dir);
 }
 
