@@ -3,6 +3,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
+#include "game/projectiles/bullet_deflector.h"
 #include "game/projectiles/explosion_adjust.h"
 
 namespace tc {
@@ -15,6 +16,8 @@ void BulletArea::TriggerContact(Collider2D* other) { Contact(other, true); }
 
 void BulletArea::Contact(Collider2D* other, bool trigger) {
   if (!IsEnabled()) return;
+  // A deflector's area is there to turn the projectile, not to set it off.
+  if (other && IsDeflectorArea(*other)) return;
   UnitBase* touched = other ? other->object().GetComponentInParent<UnitBase>() : nullptr;
   if (touched && touched->affinity == affinity) return;
   if (explodeOnHitOnly && !touched) return;

@@ -30,6 +30,13 @@ Bullet* Incoming(Collider2D& other, Affinity side) {
 
 }  // namespace
 
+bool IsDeflectorArea(const Collider2D& collider) {
+  const SceneObject& o = collider.object();
+  if (o.GetComponent<BulletDeflector>()) return true;
+  const AutoDeflector* a = o.GetComponent<AutoDeflector>();
+  return a && a->IsEnabled();
+}
+
 void BulletDeflector::TriggerEnter(Collider2D& other) {
   if (!isActive) return;
   Bullet* b = Incoming(other, userAffinity);

@@ -106,4 +106,8 @@ class AutoDeflector : public Component {
   float currentResetCooldown = 0;
 };
 
+/// True for a collider whose object deflects projectiles (a `BulletDeflector` or an enabled
+/// `AutoDeflector`): touching it is not a hit for a projectile.
+bool IsDeflectorArea(const Collider2D& collider);
+
 }  // namespace tc

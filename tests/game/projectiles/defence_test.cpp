@@ -4,6 +4,7 @@
 #include "game/modifiers/break_shield_on_death.h"
 #include "game/modifiers/object_remover.h"
 #include "game/projectiles/bullet.h"
+#include "game/projectiles/bullet_area.h"
 #include "game/projectiles/bullet_deflector.h"
 #include "game/skills/action_block.h"
 #include "game/skills/action_shield.h"
@@ -249,6 +250,31 @@ TEST_F(Defence, TheDeflectorTriggerActsOnlyWhileActiveAndOncePerActivation) {
   deflector->Activate();
   deflector->TriggerEnter(*enemyCollider);
   EXPECT_EQ(deflector->deflected, 2) << "a new activation forgets";
+}
+
+TEST_F(Defence, ARocketTouchingADeflectorIsTurnedNotSetOff) {
+  SceneObject* o = world.CreateObject("Deflector");
+  AddBody(*o, {2, 2})->bodyType = RigidbodyType2D::Kinematic;
+  auto* area = o->GetComponent<BoxCollider2D>();
+  area->isTrigger = true;
+  auto* deflector = o->AddComponent<BulletDeflector>();
+  deflector->isActive = true;
+  SceneObject* r = world.CreateObject("Rocket");
+  r->AddComponent<Rigidbody2D>()->gravityScale = 0;
+  r->AddComponent<CircleCollider2D>()->isTrigger = true;
+  r->AddComponent<ObjectRemover>();
+  auto* rocket = r->AddComponent<BulletArea>();
+  rocket->affinity = Affinity::Enemy;
+  rocket->explosionRadius = 2;
+  rocket->explosionEffect = Template(R"({"name": "Boom"})");
+  Frames(1);
+  // Whichever side of the contact is told first, the rocket goes back unexploded.
+  rocket->TriggerContact(area);
+  deflector->TriggerEnter(*r->GetComponent<Collider2D>());
+  rocket->TriggerContact(area);
+  EXPECT_EQ(rocket->affinity, Affinity::Player);
+  EXPECT_EQ(CountRoots("Boom"), 0);
+  EXPECT_FALSE(r->IsMarkedForDestroy());
 }
 
 TEST_F(Defence, TheAutoDeflectorDeflectsAboutItsChanceAndNotTwiceWithinItsMemory) {
