@@ -40,7 +40,7 @@ std::string StartScene(const Options& o) {
 
 }  // namespace
 
-int RunWindowed(const Options& o) {
+int RunWindowed(const Options& o, const WindowFrameHook& afterFrame) {
   Random::Seed(o.seedGiven ? o.seed : static_cast<uint64_t>(std::time(nullptr)));
   Time::Reset();
   WindowOptions wo;
@@ -101,6 +101,7 @@ int RunWindowed(const Options& o) {
       world.RunFrame(window.frameSeconds());
       window.Present();
       ++frames;
+      if (afterFrame && !afterFrame(world, window)) break;
     }
     Log::Info("the window showed {} frames in {:.1f} s", frames,
               std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
