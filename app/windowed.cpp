@@ -101,7 +101,10 @@ int RunWindowed(const Options& o, const WindowFrameHook& afterFrame) {
       window.Present();
       // The first frame made the pixels of what it shows; art workers make the rest now, so
       // no template rasterises mid-run when it first appears.
-      if (++frames == 1) SpriteLibrary::PrepareAll();
+      if (++frames == 1) {
+        Log::Info("first frame presented");  // start-up benchmarks wait for this line
+        SpriteLibrary::PrepareAll();
+      }
       if (afterFrame && !afterFrame(world, window)) break;
     }
     Log::Info("the window showed {} frames in {:.1f} s", frames,
