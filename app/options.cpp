@@ -21,9 +21,9 @@ bool ParseNumber(const char* text, T& out) {
 
 const char* UsageText() {
   return "usage:\n"
-         "  thunderclaw [--scene NAME] [--seed N] [--autopilot] [--seconds S]\n"
-         "                                               play in a window from \"Entrance\" (or NAME);\n"
-         "                                               --seconds: close the window after S seconds\n"
+         "  thunderclaw [--scene NAME] [--seed N] [--autopilot [--play-again]] [--seconds S | --frames N]\n"
+         "                                               play in a window from \"Entrance\" (or NAME); with\n"
+         "                                               --seconds or --frames the window closes after them\n"
          "  thunderclaw --headless --scene NAME [--seed N] [--seconds S | --frames N]\n"
          "              [--autopilot [--play-again]] [--area NAME] [--input FILE] [--probe PATH]... [--save FILE]\n"
          "              [--save-set NAME=VALUE]...\n"

@@ -257,6 +257,7 @@ bool RunHeadless(const Options& o, Json& summary, std::string& error, const std:
           break;
         }
         world.RunFrame(Time::kHeadlessFrameTime);
+        if (f == 0) Log::Info("first frame run");  // start-up benchmarks wait for this line
         peakObjects = std::max(peakObjects, world.ObjectCount());
         if (soak && (f + 1) % kHourFrames == 0) {
           const auto now = std::chrono::steady_clock::now();

@@ -31,7 +31,12 @@ void PrepareWorld(World& world, const Options& options);
 /// Puts the player's settings in force: bindings, volumes.
 void ApplySettings(World& world);
 
+class GameWindow;
+/// Called after every frame of a window run (tests drive the window with SDL events from here);
+/// false closes the window.
+using WindowFrameHook = std::function<bool(World&, GameWindow&)>;
+
 /// Plays in a window until the player quits; the exit code.
-int RunWindowed(const Options& options);
+int RunWindowed(const Options& options, const WindowFrameHook& afterFrame = {});
 
 }  // namespace tc

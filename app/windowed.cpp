@@ -40,7 +40,7 @@ std::string StartScene(const Options& o) {
 
 }  // namespace
 
-int RunWindowed(const Options& o) {
+int RunWindowed(const Options& o, const WindowFrameHook& afterFrame) {
   Random::Seed(o.seedGiven ? o.seed : static_cast<uint64_t>(std::time(nullptr)));
   Time::Reset();
   WindowOptions wo;
@@ -64,9 +64,6 @@ int RunWindowed(const Options& o) {
     RenderSystem& render = world.System<RenderSystem>();
     const ProjectSettings& project = ProjectSettings::Current();
     render.SetTarget(window.renderer(), project.logicalWidth, project.logicalHeight);
-    // The first frame makes the pixels of every atlas, so no sprite is rasterised mid-run when a
-    // template first shows it (the whole art takes under a second).
-    SpriteLibrary::LoadAll();
     AudioSystem& audio = world.System<AudioSystem>();
     audio.OpenDevice();
     // Muted first, then the run pauses itself; the sound waits for the player's resume.
@@ -90,17 +87,25 @@ int RunWindowed(const Options& o) {
       PlayerSettings::Changed();
     });
     if (!world.LoadSceneNow(StartScene(o))) code = 2;
-    // With --seconds the window closes itself after that much wall-clock time (soak and CI runs).
+    // With --seconds (wall-clock time) or --frames the window closes itself: soak, CI and
+    // start-up measurements.
     const auto start = std::chrono::steady_clock::now();
+    long frames = 0;
     auto timeUp = [&] {
+      if (o.frames >= 0) return frames >= o.frames;
       return o.secondsGiven &&
              std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= o.seconds;
     };
-    long frames = 0;
     while (code == 0 && !timeUp() && window.PollEvents(input)) {
       world.RunFrame(window.frameSeconds());
       window.Present();
-      ++frames;
+      // The first frame made the pixels of what it shows; art workers make the rest now, so
+      // no template rasterises mid-run when it first appears.
+      if (++frames == 1) {
+        Log::Info("first frame presented");  // start-up benchmarks wait for this line
+        SpriteLibrary::PrepareAll();
+      }
+      if (afterFrame && !afterFrame(world, window)) break;
     }
     Log::Info("the window showed {} frames in {:.1f} s", frames,
               std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());

@@ -278,6 +278,21 @@ void BM_RasteriseAllArt(benchmark::State& state) {
 }
 BENCHMARK(BM_RasteriseAllArt)->Unit(benchmark::kMillisecond);
 
+// The same art made by the art workers, as a window does after its first frame (all handed to
+// them at once, then each taken in turn): the wall time until the whole art is there.
+void BM_RasteriseAllArtOnArtWorkers(benchmark::State& state) {
+  RegisterRenderAssets(TC_CONTENT_DIR);
+  SpriteLibrary::LoadAll();
+  std::vector<Sprite*> all = SpriteLibrary::Loaded();
+  for (auto _ : state) {
+    for (Sprite* s : all) s->DropSurface();
+    for (Sprite* s : all) s->PrepareSurface();
+    for (Sprite* s : all) benchmark::DoNotOptimize(s->Surface());
+  }
+  state.counters["sprites"] = static_cast<double>(all.size());
+}
+BENCHMARK(BM_RasteriseAllArtOnArtWorkers)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Headless: a frame of the world with 2,000 renderers and no target costs the render system nothing.
 void BM_Headless2000SpritesFrame(benchmark::State& state) {
   Scene s(2000, 17, false, true);

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the hero's skin atlases content/art/skin_*.json.
 
-The rex pieces are drawn once, in the green of content/art/skin_green.json; the other skins
+The rex pieces are drawn once, in the green of content/art/skin_green.json (tools/hero_sets.py
+reshapes them into the dilo and archaeo sets there); the other skins
 repaint them with their palettes, so a change to a piece reaches every skin. Run it after editing
 skin_green.json:  tools/skins.py
 """
@@ -13,11 +14,14 @@ ART = pathlib.Path(__file__).resolve().parent.parent / "content" / "art"
 # Green colour -> the skin's colour. Colours not listed (eyes, teeth, claws, mouth) stay.
 PALETTES = {
     "skin_crimson": {"#58c43a": "#d8453c", "#3a9a2a": "#9e2b2b", "#3f9a2c": "#a32f2d",
-                     "#2d7a20": "#7a1f22", "#d9f27c": "#ffd09a", "#b5d35a": "#eaa66c"},
+                     "#2d7a20": "#7a1f22", "#d9f27c": "#ffd09a", "#b5d35a": "#eaa66c",
+                     "#f2a93b": "#ffd24a", "#c9772a": "#d9a21f", "#3fb6c9": "#f2e6d0", "#2e7d8f": "#c8b89a"},
     "skin_frost": {"#58c43a": "#72c8f2", "#3a9a2a": "#3a8ec2", "#3f9a2c": "#3f93c6",
-                   "#2d7a20": "#2a6c9c", "#d9f27c": "#eafaff", "#b5d35a": "#bfe4f6"},
+                   "#2d7a20": "#2a6c9c", "#d9f27c": "#eafaff", "#b5d35a": "#bfe4f6",
+                   "#f2a93b": "#c65be0", "#c9772a": "#8e3aa8", "#3fb6c9": "#ffffff", "#2e7d8f": "#cfe6f2"},
     "skin_gold": {"#58c43a": "#f2c230", "#3a9a2a": "#c8921c", "#3f9a2c": "#cc981e",
-                  "#2d7a20": "#9c6e12", "#d9f27c": "#fff3ac", "#b5d35a": "#f0d672"},
+                  "#2d7a20": "#9c6e12", "#d9f27c": "#fff3ac", "#b5d35a": "#f0d672",
+                  "#f2a93b": "#d84a3a", "#c9772a": "#9e2b2b", "#3fb6c9": "#6a3fc9", "#2e7d8f": "#4a2a8f"},
 }
 TITLES = {"skin_crimson": "crimson", "skin_frost": "frost blue", "skin_gold": "gold"}
 

@@ -66,7 +66,7 @@ std::unique_ptr<AudioClip> LoadAudioClip(const std::string& path, const std::str
   auto clip = std::make_unique<AudioClip>();
   clip->assetName = name;
   clip->file = path;
-  SynthesizeAudio(recipe, *clip);
+  clip->SetRecipe(recipe);
   return clip;
 }
 

@@ -273,11 +273,15 @@ float RecipeDuration(const AudioRecipe& r) {
   return secs;
 }
 
-void SynthesizeAudio(const AudioRecipe& r, AudioClip& out) {
-  const float sr = static_cast<float>(AudioClip::kSampleRate);
+size_t RecipeSampleCount(const AudioRecipe& r) {
   float secs = std::min(RecipeDuration(r), kMaxClipSeconds);
   if (secs <= 0) secs = kSilentClipSeconds;
-  std::vector<float> mix(static_cast<size_t>(std::ceil(secs * sr)), 0.0f);
+  return static_cast<size_t>(std::ceil(secs * static_cast<float>(AudioClip::kSampleRate)));
+}
+
+void SynthesizeAudio(const AudioRecipe& r, AudioClip& out) {
+  const float sr = static_cast<float>(AudioClip::kSampleRate);
+  std::vector<float> mix(RecipeSampleCount(r), 0.0f);
 
   uint32_t seed = static_cast<uint32_t>(r.seed) * 2654435761u;
   for (size_t i = 0; i < r.layers.size(); ++i) {

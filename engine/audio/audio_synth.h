@@ -32,6 +32,9 @@ AudioRecipe ReadAudioRecipe(const Json& json, LoadContext& ctx);
 
 /// Seconds of sound the recipe makes (its effect layers, or its bars of music).
 float RecipeDuration(const AudioRecipe& recipe);
+/// Samples SynthesizeAudio makes of the recipe (its duration cut to kMaxClipSeconds, or the
+/// short silence of an empty recipe), known without synthesising.
+size_t RecipeSampleCount(const AudioRecipe& recipe);
 
 /// Renders a recipe read by ReadAudioRecipe into `out` (samples, category, loopable).
 void SynthesizeAudio(const AudioRecipe& recipe, AudioClip& out);

@@ -23,7 +23,7 @@ int PitchKey(float pitch) { return static_cast<int>(std::lround(pitch * kPitchSt
 
 /// The clip at another speed, by linear interpolation; a loopable clip wraps at its end.
 std::vector<int16_t> Resample(const AudioClip& clip, float pitch) {
-  const std::vector<int16_t>& in = clip.samples;
+  const std::vector<int16_t>& in = clip.Samples();
   if (PitchKey(pitch) == kPitchSteps || in.size() < 2) return in;
   const size_t n = std::max<size_t>(1, static_cast<size_t>(static_cast<double>(in.size()) / pitch));
   std::vector<int16_t> out(n);
@@ -140,8 +140,8 @@ bool AudioSystem::OpenDevice() {
 void AudioSystem::CloseDevice() {
   if (!device_) return;
   device_.reset();
-  // Voices on the mixer end with it; those kept as state go on.
-  std::erase_if(voices_, [](const Voice& v) { return v.channel >= 0; });
+  // Voices on the mixer (or waiting for it) end with it; those kept as state go on.
+  std::erase_if(voices_, [](const Voice& v) { return v.channel >= 0 || v.waiting; });
 }
 
 bool AudioSystem::HasDevice() const { return device_ != nullptr; }
@@ -194,6 +194,7 @@ void AudioSystem::SetFocused(bool focused) {
 }
 
 bool AudioSystem::VoiceAlive(const Voice& v) const {
+  if (v.waiting) return device_ != nullptr;
   if (v.channel >= 0)
     return device_ && device_->channelOwner[static_cast<size_t>(v.channel)] == v.id && Mix_Playing(v.channel);
   return v.loop || v.remaining > 0;
@@ -232,7 +233,7 @@ AudioSystem::VoiceId AudioSystem::Play(const AudioClip& clip, const PlayOptions&
     return id;
   };
 
-  if (clip.samples.empty()) return record(0);
+  if (clip.length() == 0) return record(0);
   if (voices_.size() >= static_cast<size_t>(kMaxVoices)) {
     Log::WarningOnce("audio-voices", fmt::format("all {} sound voices are busy; further sounds are dropped", kMaxVoices));
     return record(0);
@@ -245,18 +246,33 @@ AudioSystem::VoiceId AudioSystem::Play(const AudioClip& clip, const PlayOptions&
   v.loop = req.loop;
   v.remaining = clip.duration() / v.pitch;
   if (device_) {
-    Mix_Chunk* chunk = device_->ChunkFor(clip, v.pitch);
-    int ch = chunk ? Mix_PlayChannel(-1, chunk, v.loop ? -1 : 0) : -1;
-    if (ch < 0 || ch >= kMaxVoices) {
-      if (ch >= 0) Mix_HaltChannel(ch);
-      return record(0);
+    if (clip.IsReady()) {
+      if (!StartOnDevice(v)) return record(0);
+    } else {
+      // Its samples are made on a worker; the voice starts at the first frame they are there,
+      // and counts as playing meanwhile, so the frame that asked for it does not wait.
+      clip.Prepare();
+      v.waiting = true;
     }
-    v.channel = ch;
-    device_->channelOwner[static_cast<size_t>(ch)] = v.id;
   }
   voices_.push_back(v);
   ApplyVolume(voices_.back());
   return record(v.id);
+}
+
+bool AudioSystem::StartOnDevice(Voice& v) {
+  Mix_Chunk* chunk = device_->ChunkFor(*v.clip, v.pitch);
+  int ch = chunk ? Mix_PlayChannel(-1, chunk, v.loop ? -1 : 0) : -1;
+  if (ch < 0 || ch >= kMaxVoices) {
+    if (ch >= 0) Mix_HaltChannel(ch);
+    return false;
+  }
+  v.channel = ch;
+  v.waiting = false;
+  device_->channelOwner[static_cast<size_t>(ch)] = v.id;
+  // A voice the pause holds stays held when its sound arrives.
+  if (paused_ && std::find(heldByPause_.begin(), heldByPause_.end(), v.id) != heldByPause_.end()) Mix_Pause(ch);
+  return true;
 }
 
 void AudioSystem::Stop(VoiceId voice) {
@@ -307,8 +323,19 @@ void AudioSystem::BeginFrame() {
     heldForFocus_ = false;
     Resume();
   }
+  // Voices whose samples are made now start sounding.
+  for (auto it = voices_.begin(); it != voices_.end();) {
+    if (!it->waiting || !it->clip->IsReady()) {
+      ++it;
+    } else if (StartOnDevice(*it)) {
+      ApplyVolume(*it);
+      ++it;
+    } else {
+      it = voices_.erase(it);
+    }
+  }
   for (Voice& v : voices_) {
-    if (v.channel >= 0 || v.loop) continue;
+    if (v.channel >= 0 || v.loop || v.waiting) continue;
     bool held = paused_ && std::find(heldByPause_.begin(), heldByPause_.end(), v.id) != heldByPause_.end();
     if (!held) v.remaining -= Time::realFrameTime;
   }

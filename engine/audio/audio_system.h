@@ -105,9 +105,12 @@ class AudioSystem : public WorldSystem {
     bool loop = false;
     double remaining = 0;  // seconds, without a device
     int channel = -1;      // mixer channel, with a device
+    bool waiting = false;  // with a device: its clip's samples are still being made
   };
   struct Device;
 
+  /// Puts the voice on a mixer channel; false when none is free or the clip cannot be used.
+  bool StartOnDevice(Voice& v);
   void ApplyVolume(const Voice& v) const;
   float Loudness(const Voice& v) const;
   bool VoiceAlive(const Voice& v) const;

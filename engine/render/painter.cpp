@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/render/pixel_font.h"
@@ -80,12 +81,32 @@ PixelImage& RenderResources::ScratchImage(int slot) {
   return img;
 }
 
-void RenderResources::Prewarm(std::span<Sprite* const> sprites) {
+size_t RenderResources::Prewarm(std::span<Sprite* const> sprites, double budgetSeconds) {
+  const auto start = std::chrono::steady_clock::now();
+  size_t left = 0;
   for (Sprite* s : sprites) {
     if (!s) continue;
+    const bool made = direct() ? HasImageOf(*s) : HasTextureOf(*s);
+    if (made) continue;
+    if (!s->IsSurfaceReady() ||
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > budgetSeconds) {
+      ++left;
+      continue;
+    }
     if (direct()) PixelsOf(*s);
     else TextureOf(*s);
   }
+  return left;
+}
+
+bool RenderResources::HasImageOf(const Sprite& sprite) const {
+  auto it = images_.find(&sprite);
+  return it != images_.end() && it->second.version == sprite.version;
+}
+
+bool RenderResources::HasTextureOf(const Sprite& sprite) const {
+  auto it = textures_.find(&sprite);
+  return it != textures_.end() && it->second.version == sprite.version;
 }
 
 SDL_Texture* RenderResources::Scratch(int slot, int w, int h) {

@@ -75,8 +75,10 @@ class RenderResources {
   const PixelImage* PixelsOf(const Sprite& sprite);
   /// A clear-able image the size of the direct target, one per `slot` (masks use two).
   PixelImage& ScratchImage(int slot);
-  /// Makes the textures of `sprites` now (start-up), so the first frames do not stall.
-  void Prewarm(std::span<Sprite* const> sprites);
+  /// Makes the textures of those `sprites` whose pixels are made (nothing is rasterised or
+  /// waited for here), so the frames that first show them do not stall; stops once
+  /// `budgetSeconds` are spent. Returns how many are left for a later call.
+  size_t Prewarm(std::span<Sprite* const> sprites, double budgetSeconds = 1e9);
   /// A render-target texture of at least w x h pixels, one per `slot` (masks use two).
   SDL_Texture* Scratch(int slot, int w, int h);
   /// A streaming texture of exactly w x h pixels, reused while the size holds.
@@ -87,6 +89,9 @@ class RenderResources {
   size_t TextureCount() const { return textures_.size(); }
 
  private:
+  bool HasImageOf(const Sprite& sprite) const;
+  bool HasTextureOf(const Sprite& sprite) const;
+
   struct Entry {
     SDL_Texture* texture = nullptr;
     int version = -1;

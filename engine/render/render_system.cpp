@@ -18,6 +18,7 @@ namespace {
 
 constexpr Color kNoCameraBackground{0.1f, 0.1f, 0.12f, 1};
 constexpr float kNoCameraHalfHeight = 5;  // world units
+constexpr double kPrewarmSeconds = 0.004;  // of a frame spent turning made sprite pixels into textures
 
 
 struct DrawItem {
@@ -42,6 +43,7 @@ void RenderSystem::DropTarget(int logicalW, int logicalH) {
   resources_.reset();
   ReleaseFrame();
   prewarmedCount_ = 0;
+  unprewarmed_ = 0;
   target_ = nullptr;
   logicalW_ = std::max(logicalW, 1);
   logicalH_ = std::max(logicalH, 1);
@@ -115,9 +117,10 @@ void RenderSystem::Render() {
       }
     }
   }
-  // Sprites loaded since the last frame get their textures before drawing starts.
-  if (size_t n = SpriteLibrary::LoadedCount(); n != prewarmedCount_) {
-    resources_->Prewarm(SpriteLibrary::Loaded());
+  // Sprites whose pixels were made since the last frame (loaded, or finished by an art worker)
+  // get their textures before drawing starts, a few milliseconds' worth a frame.
+  if (size_t n = SpriteLibrary::LoadedCount(); n != prewarmedCount_ || unprewarmed_ > 0) {
+    unprewarmed_ = resources_->Prewarm(SpriteLibrary::Loaded(), kPrewarmSeconds);
     prewarmedCount_ = n;
   }
   DrawFrame(*resources_, logicalW_, logicalH_);

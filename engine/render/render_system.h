@@ -90,6 +90,7 @@ class RenderSystem : public WorldSystem {
   SDL_Surface* frame_ = nullptr;         // software renderer: what our rasteriser draws into
   SDL_Texture* frameTexture_ = nullptr;  // and how it reaches the renderer
   size_t prewarmedCount_ = 0;
+  size_t unprewarmed_ = 0;  // loaded sprites still without textures here
   std::vector<Entry> renderers_;
   std::vector<SpriteMask*> masks_;
   std::vector<Camera*> cameras_;

@@ -3,19 +3,105 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
+#include "engine/core/log.h"
 #include "engine/render/sprite_raster.h"
 #include "engine/render/tessellate.h"
 
 namespace tc {
 
+/// The making of one sprite's pixels by an art worker, from a copy of its art, so the worker
+/// never reads the sprite itself. Whoever changes the state from queued runs it: a worker, or
+/// the main thread when it needs the pixels before a worker got to them.
+struct SpritePixelsJob {
+  enum State { kQueued, kRunning, kDone, kCancelled };
+  Sprite art;
+  std::atomic<int> state{kQueued};
+  SDL_Surface* result = nullptr;  // written before state turns kDone
+  std::mutex m;
+  std::condition_variable done;
+
+  bool Claim() {
+    int queued = kQueued;
+    return state.compare_exchange_strong(queued, kRunning);
+  }
+  void Finish(SDL_Surface* made) {
+    std::lock_guard<std::mutex> lock(m);
+    result = made;
+    state.store(kDone, std::memory_order_release);
+    done.notify_all();
+  }
+  void WaitDone() {
+    std::unique_lock<std::mutex> lock(m);
+    done.wait(lock, [this] { return state.load(std::memory_order_acquire) == kDone; });
+  }
+};
+
 namespace {
 // Every change of any sprite's pixels gets a new number, so textures made from older pixels
 // (or from a freed sprite at the same address) are never mistaken for current ones.
-int gNextVersion = 1;
+// Atomic: a job's copy of the art may be destroyed on an art worker.
+std::atomic<int> gNextVersion{1};
 // Largest side of a sprite texture in pixels; bigger art is drawn at a lower density.
 constexpr float kMaxTexturePixels = 4096;
+
+/// Threads that make sprite pixels in the background, first queued first made; each sprite on
+/// one thread, as sprites are small and many.
+class ArtWorkers {
+ public:
+  static ArtWorkers& Get() {
+    static ArtWorkers workers;
+    return workers;
+  }
+  void Add(std::shared_ptr<SpritePixelsJob> job) {
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      if (threads_.empty()) {
+        const int n = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 4);
+        for (int i = 0; i < n; ++i) threads_.emplace_back([this] { Loop(); });
+      }
+      queue_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+  }
+  ~ArtWorkers() {
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      quit_ = true;
+      queue_.clear();
+    }
+    wake_.notify_all();
+    for (auto& t : threads_) t.join();
+  }
+
+ private:
+  ArtWorkers() = default;
+  void Loop() {
+    for (;;) {
+      std::shared_ptr<SpritePixelsJob> job;
+      {
+        std::unique_lock<std::mutex> lock(m_);
+        wake_.wait(lock, [this] { return quit_ || !queue_.empty(); });
+        if (quit_) return;
+        job = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      if (job->Claim()) job->Finish(RasterizeSprite(job->art, false));
+    }
+  }
+  std::mutex m_;
+  std::condition_variable wake_;
+  std::deque<std::shared_ptr<SpritePixelsJob>> queue_;
+  std::vector<std::thread> threads_;
+  bool quit_ = false;
+};
+
 }  // namespace
 
 Sprite::Sprite() = default;
@@ -26,12 +112,46 @@ int Sprite::PixelHeight() const { return std::max(1, static_cast<int>(std::ceil(
 
 SDL_Surface* Sprite::Surface() const {
   if (surface_ || surfaceFailed_) return surface_;
-  surface_ = RasterizeSprite(*this);
+  surface_ = job_ ? TakeFromJob() : RasterizeSprite(*this, true);
   surfaceFailed_ = surface_ == nullptr;
+  if (surfaceFailed_) Log::ErrorOnce("raster:" + assetName, "cannot rasterise sprite '" + assetName + "': " + SDL_GetError());
   return surface_;
 }
 
+SDL_Surface* Sprite::TakeFromJob() const {
+  std::shared_ptr<SpritePixelsJob> job = std::move(job_);
+  if (job->Claim()) return RasterizeSprite(*this, true);
+  job->WaitDone();
+  return job->result;
+}
+
+void Sprite::PrepareSurface() const {
+  if (surface_ || surfaceFailed_ || job_) return;
+  job_ = std::make_shared<SpritePixelsJob>();
+  Sprite& art = job_->art;
+  art.atlas = atlas;
+  art.name = name;
+  art.assetName = assetName;
+  art.size = size;
+  art.pivot = pivot;
+  art.pixelsPerUnit = pixelsPerUnit;
+  art.shapes = shapes;
+  ArtWorkers::Get().Add(job_);
+}
+
+bool Sprite::IsSurfaceReady() const {
+  return surface_ || surfaceFailed_ || (job_ && job_->state.load(std::memory_order_acquire) == SpritePixelsJob::kDone);
+}
+
 void Sprite::DropSurface() {
+  if (std::shared_ptr<SpritePixelsJob> job = std::move(job_)) {
+    // A job not begun is called off; one under way is waited for and its pixels freed.
+    int queued = SpritePixelsJob::kQueued;
+    if (!job->state.compare_exchange_strong(queued, SpritePixelsJob::kCancelled)) {
+      job->WaitDone();
+      if (job->result) SDL_FreeSurface(job->result);
+    }
+  }
   if (surface_) SDL_FreeSurface(surface_);
   surface_ = nullptr;
   surfaceFailed_ = false;

@@ -12,6 +12,8 @@ struct SDL_Surface;
 
 namespace tc {
 
+struct SpritePixelsJob;
+
 /// What one shape of a piece of art is.
 enum class ShapeType { Polygon, Circle, Ellipse, Rect, Stroke };
 TC_ENUM(ShapeType, Polygon, Circle, Ellipse, Rect, Stroke)
@@ -116,11 +118,18 @@ class Sprite : public Asset {
   int PixelHeight() const;
 
   /// The rasterised pixels (straight alpha, RGBA32), made once; null if SDL cannot make them.
+  /// Made here on first use, unless PrepareSurface gave them to an art worker: then they come
+  /// from it, made here if it has not begun, waited for if it has (never drawn half made).
   SDL_Surface* Surface() const;
   bool HasSurface() const { return surface_ != nullptr; }
+  /// Has an art worker make the pixels in the background (a window's art after its first
+  /// frame); nothing when they are made or on their way.
+  void PrepareSurface() const;
+  /// True when Surface() would neither rasterise nor wait.
+  bool IsSurfaceReady() const;
   /// Bumped when the shapes change so renderers remake their textures.
   int version = 0;
-  /// Frees the pixels (they are made again on next use).
+  /// Frees the pixels (they are made again on next use), and forgets an art worker's job.
   void DropSurface();
 
   template <class D>
@@ -133,8 +142,12 @@ class Sprite : public Asset {
   }
 
  private:
+  /// Takes the pixels from the art worker's job (or makes them here if it has not begun).
+  SDL_Surface* TakeFromJob() const;
+
   mutable SDL_Surface* surface_ = nullptr;
   mutable bool surfaceFailed_ = false;
+  mutable std::shared_ptr<SpritePixelsJob> job_;
 };
 
 /// Fills a sprite's rectangle, pivot and shapes from its art and the atlas defaults.

@@ -181,6 +181,13 @@ void SpriteLibrary::LoadAll() {
   for (const std::string& a : AtlasNames()) LoadAtlas(a);
 }
 
+void SpriteLibrary::PrepareAll() {
+  // What the scene loaded first (it is what the next frames show), then the other atlases.
+  for (Sprite* s : Loaded()) s->PrepareSurface();
+  LoadAll();
+  for (Sprite* s : Loaded()) s->PrepareSurface();
+}
+
 std::vector<Sprite*> SpriteLibrary::Loaded() {
   std::vector<Sprite*> out;
   for (auto& [atlas, entry] : State().atlases)

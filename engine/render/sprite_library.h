@@ -21,8 +21,12 @@ class SpriteLibrary {
   static Sprite* Find(std::string_view fullName, std::string* error = nullptr);
   /// Every sprite name of every atlas file (loads them all).
   static std::vector<std::string> Names();
-  /// Loads every atlas file now (a window makes all their pixels before its first frame).
+  /// Loads every atlas file now.
   static void LoadAll();
+  /// Loads every atlas and has the art workers make the pixels of every sprite not made yet,
+  /// in the background (a window, once its first frame is up), so no template rasterises
+  /// mid-run; a sprite needed before its worker is done is made or waited for where it is used.
+  static void PrepareAll();
   /// Every sprite loaded so far.
   static std::vector<Sprite*> Loaded();
   /// How many sprites are loaded (cheap; renderers compare it to know when to make textures).

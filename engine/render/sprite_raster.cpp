@@ -6,7 +6,6 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/log.h"
 #include "engine/render/sprite.h"
 #include "engine/render/surface_rasterizer.h"
 #include "engine/render/tessellate.h"
@@ -18,47 +17,66 @@ namespace {
 constexpr int kSamples = 4;
 constexpr long kMaxSampleBytes = 64L * 1024 * 1024;
 
-
 }  // namespace
 
-SDL_Surface* DownsamplePremultiplied(SDL_Surface* big, int factor) {
-  const int w = big->w / factor, h = big->h / factor;
+SDL_Surface* DownsamplePremultiplied(const PixelTarget& big, int factor) {
+  factor = std::clamp(factor, 1, 16);  // 16 x 16 samples of 255 still fit a 16-bit lane
+  const int w = big.w / factor, h = big.h / factor;
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (!out) return nullptr;
-  SDL_LockSurface(big);
   SDL_LockSurface(out);
-  const int n = factor * factor;
+  const uint32_t n = static_cast<uint32_t>(factor * factor);
+  // Sums of each output pixel's samples, two channels per word in 16-bit lanes: red and blue
+  // in `rb`, green and alpha in `ga` (RGBA32 is r, g, b, a in memory).
+  std::vector<uint32_t> rb(static_cast<size_t>(w)), ga(static_cast<size_t>(w));
   for (int y = 0; y < h; ++y) {
+    std::fill(rb.begin(), rb.end(), 0u);
+    std::fill(ga.begin(), ga.end(), 0u);
+    for (int sy = 0; sy < factor; ++sy) {
+      const auto* row = reinterpret_cast<const uint32_t*>(big.pixels + static_cast<long>(y * factor + sy) * big.pitch);
+      for (int x = 0; x < w; ++x) {
+        const uint32_t* px = row + static_cast<long>(x) * factor;
+        uint32_t a = 0, b = 0;
+        for (int sx = 0; sx < factor; ++sx) {
+          a += px[sx] & 0x00FF00FFu;
+          b += (px[sx] >> 8) & 0x00FF00FFu;
+        }
+        rb[static_cast<size_t>(x)] += a;
+        ga[static_cast<size_t>(x)] += b;
+      }
+    }
     Uint8* dst = static_cast<Uint8*>(out->pixels) + static_cast<long>(y) * out->pitch;
     for (int x = 0; x < w; ++x) {
-      int sum[4] = {0, 0, 0, 0};
-      for (int sy = 0; sy < factor; ++sy) {
-        const Uint8* src = static_cast<const Uint8*>(big->pixels) + static_cast<long>(y * factor + sy) * big->pitch +
-                           static_cast<long>(x * factor) * 4;
-        for (int sx = 0; sx < factor; ++sx, src += 4)
-          for (int c = 0; c < 4; ++c) sum[c] += src[c];
-      }
       Uint8* p = dst + x * 4;
+      const uint32_t sum[4] = {rb[static_cast<size_t>(x)] & 0xFFFF, ga[static_cast<size_t>(x)] & 0xFFFF,
+                               rb[static_cast<size_t>(x)] >> 16, ga[static_cast<size_t>(x)] >> 16};
       if (sum[3] == 0) {
         p[0] = p[1] = p[2] = p[3] = 0;
         continue;
       }
       // Straight colour = mean premultiplied colour / mean alpha.
-      for (int c = 0; c < 3; ++c) p[c] = static_cast<Uint8>(std::min(255, (sum[c] * 255 + sum[3] / 2) / sum[3]));
+      for (int c = 0; c < 3; ++c) p[c] = static_cast<Uint8>(std::min<uint32_t>(255, (sum[c] * 255 + sum[3] / 2) / sum[3]));
       p[3] = static_cast<Uint8>((sum[3] + n / 2) / n);
     }
   }
   SDL_UnlockSurface(out);
+  return out;
+}
+
+SDL_Surface* DownsamplePremultiplied(SDL_Surface* big, int factor) {
+  SDL_LockSurface(big);
+  SDL_Surface* out = DownsamplePremultiplied(PixelTarget::Of(big), factor);
   SDL_UnlockSurface(big);
   return out;
 }
 
-SDL_Surface* RasterizeTriangles(std::span<const ColorVertex> triangles, int w, int h, int samples) {
+SDL_Surface* RasterizeTriangles(std::span<const ColorVertex> triangles, int w, int h, int samples, bool shareRows) {
   samples = std::max(samples, 1);
-  // SDL clears a new surface; blending onto clear pixels leaves premultiplied colour behind,
-  // which the downsample undoes.
-  SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, w * samples, h * samples, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!big) return nullptr;
+  // Blending onto clear samples leaves premultiplied colour behind, which the downsample undoes.
+  // A plain buffer: SDL clears a new surface word by word, which cost as much as the drawing.
+  const int bw = w * samples, bh = h * samples;
+  std::vector<uint32_t> big(static_cast<size_t>(bw) * static_cast<size_t>(bh), 0u);
+  const PixelTarget target{reinterpret_cast<uint8_t*>(big.data()), bw, bh, bw * 4};
   std::vector<SDL_Vertex> verts;
   verts.reserve(triangles.size());
   const float k = static_cast<float>(samples);
@@ -68,29 +86,29 @@ SDL_Surface* RasterizeTriangles(std::span<const ColorVertex> triangles, int w, i
                      {0, 0}});
   // Our rasteriser, not SDL's software triangles: many times faster, so every atlas can be
   // made at start-up.
-  SurfaceRasterizer ras;
-  ras.SetTarget(PixelTarget::Of(big));
+  SurfaceRasterizer ras(shareRows);
+  ras.SetTarget(target);
   if (!verts.empty()) ras.Triangles(verts.data(), static_cast<int>(verts.size()), nullptr, false);
   ras.Flush();
-  SDL_Surface* out = samples == 1 ? nullptr : DownsamplePremultiplied(big, samples);
-  if (samples == 1) {
-    out = big;
-    big = nullptr;
-    // One sample: still premultiplied; make it straight.
-    SDL_LockSurface(out);
-    for (int y = 0; y < out->h; ++y) {
-      Uint8* p = static_cast<Uint8*>(out->pixels) + static_cast<long>(y) * out->pitch;
-      for (int x = 0; x < out->w; ++x, p += 4)
-        if (p[3] > 0 && p[3] < 255)
-          for (int c = 0; c < 3; ++c) p[c] = static_cast<Uint8>(std::min(255, p[c] * 255 / p[3]));
+  if (samples > 1) return DownsamplePremultiplied(target, samples);
+  // One sample: still premultiplied; make it straight.
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!out) return nullptr;
+  SDL_LockSurface(out);
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* src = target.pixels + static_cast<long>(y) * target.pitch;
+    Uint8* p = static_cast<Uint8*>(out->pixels) + static_cast<long>(y) * out->pitch;
+    for (int x = 0; x < w; ++x, p += 4, src += 4) {
+      for (int c = 0; c < 4; ++c) p[c] = src[c];
+      if (p[3] > 0 && p[3] < 255)
+        for (int c = 0; c < 3; ++c) p[c] = static_cast<Uint8>(std::min(255, p[c] * 255 / p[3]));
     }
-    SDL_UnlockSurface(out);
   }
-  if (big) SDL_FreeSurface(big);
+  SDL_UnlockSurface(out);
   return out;
 }
 
-SDL_Surface* RasterizeSprite(const Sprite& s) {
+SDL_Surface* RasterizeSprite(const Sprite& s, bool shareRows) {
   const int w = s.PixelWidth(), h = s.PixelHeight();
   int samples = kSamples;
   while (samples > 1 && static_cast<long>(w) * h * samples * samples * 4 > kMaxSampleBytes) --samples;
@@ -99,9 +117,7 @@ SDL_Surface* RasterizeSprite(const Sprite& s) {
   std::vector<ColorVertex> tris;
   for (const ArtShape& shape : s.shapes) TessellateShape(shape, 1.0f / (ppu * static_cast<float>(samples)), tris);
   for (ColorVertex& v : tris) v.pos = {(v.pos.x - lo.x) * ppu, (hi.y - v.pos.y) * ppu};
-  SDL_Surface* out = RasterizeTriangles(tris, w, h, samples);
-  if (!out) Log::ErrorOnce("raster:" + s.assetName, "cannot rasterise sprite '" + s.assetName + "': " + SDL_GetError());
-  return out;
+  return RasterizeTriangles(tris, w, h, samples, shareRows);
 }
 
 }  // namespace tc

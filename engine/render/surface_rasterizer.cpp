@@ -263,6 +263,8 @@ bool SurfaceRasterizer::FastPaths() { return gFastPaths; }
 void SurfaceRasterizer::SetWorkerCount(int workers) { gWorkers = std::clamp(workers, 1, 16); }
 int SurfaceRasterizer::WorkerCount() { return gWorkers; }
 
+SurfaceRasterizer::SurfaceRasterizer(bool shareRows) : shareRows_(shareRows) {}
+
 // What is still queued is dropped: its target and textures may be gone by now.
 SurfaceRasterizer::~SurfaceRasterizer() = default;
 
@@ -274,7 +276,7 @@ void SurfaceRasterizer::SetTarget(const PixelTarget& t) {
 void SurfaceRasterizer::Flush() {
   if (commands_.empty()) return;
   if (target_.pixels) {
-    if (gWorkers <= 1) Run(0, 1);
+    if (gWorkers <= 1 || !shareRows_) Run(0, 1);
     else Pool().Run([this](int share, int shares) { Run(share, shares); });
   }
   commands_.clear();

@@ -37,6 +37,9 @@ struct PixelTarget {
 /// number of workers. Only the thread that queues may call it.
 class SurfaceRasterizer {
  public:
+  /// With `shareRows` false, Flush draws on the calling thread alone (for threads other than
+  /// the main one: the worker threads are one shared pool).
+  explicit SurfaceRasterizer(bool shareRows = true);
   /// Drops what is queued (its target may be gone); draw it with Flush first.
   ~SurfaceRasterizer();
   /// Draws what is queued, then targets `t`.
@@ -72,6 +75,7 @@ class SurfaceRasterizer {
   void Triangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, const PixelImage* tex, bool additive,
                 int strip, int strips) const;
 
+  bool shareRows_;
   PixelTarget target_;
   std::vector<SDL_Vertex> verts_;
   std::vector<Command> commands_;

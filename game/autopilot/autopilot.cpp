@@ -14,6 +14,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "game/autopilot/shop_autopilot.h"
 #include "game/battlehud/enable_button_when_skill_ready.h"
 #include "game/battlehud/ui_cooldown_cover.h"
 #include "game/brains/player_controller_proxy.h"
@@ -128,9 +129,12 @@ void Autopilot::PressPanelButtons() {
     return;
   }
   if (!LaunchOptions::playAgain) return;
-  if (Button* again = playAgainButton.Get(); ShownFor(again, playAgainDelay, resultsSeen_)) {
+  // A session that came through the menus goes on through the shop, where it spends its credits.
+  const AutopilotSession* session = world().FindSystem<AutopilotSession>();
+  Button* next = session && session->throughShop && shopButton ? shopButton.Get() : playAgainButton.Get();
+  if (ShownFor(next, playAgainDelay, resultsSeen_)) {
     ++runsPlayed;
-    again->Click();
+    next->Click();
   }
 }
 

@@ -30,6 +30,7 @@ class Autopilot : public Component {
   Ref<SceneObject> hero;             // empty: the object named "Player"
   bool alwaysOn = false;             // drive without the command line's flag
   Ref<Button> playAgainButton;       // the game-over panel's restart, pressed when asked to play on
+  Ref<Button> shopButton;            // the game-over panel's shop, pressed instead when playing through the menus
   float playAgainDelay = 1.5f;       // real seconds it looks at the results before pressing it
   Ref<Button> closeAdButton;         // the advertisement's close button, pressed once it can be
   float heroHalfWidth = 0.9f;        // world units from the hero's middle to its front
@@ -66,6 +67,7 @@ class Autopilot : public Component {
     d.Field("hero", &Autopilot::hero);
     d.Field("alwaysOn", &Autopilot::alwaysOn);
     d.Field("playAgainButton", &Autopilot::playAgainButton);
+    d.Field("shopButton", &Autopilot::shopButton);
     d.Field("playAgainDelay", &Autopilot::playAgainDelay);
     d.Field("closeAdButton", &Autopilot::closeAdButton);
     d.Field("heroHalfWidth", &Autopilot::heroHalfWidth);

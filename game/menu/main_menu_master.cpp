@@ -1,5 +1,6 @@
 #include "game/menu/main_menu_master.h"
 
+#include <cctype>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -26,6 +27,11 @@ Ref<MainMenuMaster> MainMenuMaster::instance;
 namespace {
 
 bool ValidArea(int area) { return area >= 0 && area <= 2; }
+
+std::string Upper(std::string s) {
+  for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return s;
+}
 
 void ForEachRenderer(SceneObject& o, const std::function<void(SpriteRenderer&)>& fn) {
   if (auto* r = o.GetComponent<SpriteRenderer>()) fn(*r);
@@ -126,7 +132,7 @@ void MainMenuMaster::SetCampaign(int area) {
   }
   if (CampaignSentinel* campaign = CampaignSentinel::instance.Get()) campaign->currentArea = static_cast<Area>(area);
   if (Text* title = stageTitle.Get())
-    title->SetText(fmt::format("{} STAGES", CurrentArea::Name(static_cast<Area>(area))));
+    title->SetText(fmt::format("{} STAGES", Upper(CurrentArea::Name(static_cast<Area>(area)))));
   for (size_t i = 0; i < stageButtons.size() || i < stageLocks.size(); ++i) {
     const bool open = StageOpen(area, static_cast<int>(i) + 1);
     if (i < stageButtons.size())

@@ -70,6 +70,8 @@ void ShopItem::Setup() {
     status = kUnlock;
     plate = lockedColor;
   }
+  // A bought plain upgrade has nothing to equip, so nothing to say.
+  if (!isEquipped && !itemLocked && data->type.empty()) status = "";
   if (Image* p = itemPlate.Get()) p->SetColor(plate);
   if (Text* t = statusText.Get()) t->SetText(status);
 }

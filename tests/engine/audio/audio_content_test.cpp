@@ -28,7 +28,7 @@ TEST_F(AudioContent, EveryRecipeMakesAnUnclippedAudibleClipWithoutErrors) {
     auto* clip = Assets::Find<AudioClip>(name);
     ASSERT_NE(clip, nullptr) << name;
     int peak = 0;
-    for (int16_t s : clip->samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    for (int16_t s : clip->Samples()) peak = std::max(peak, std::abs(static_cast<int>(s)));
     EXPECT_LE(peak, static_cast<int>(kSynthPeak * 32767) + 1) << name;
     EXPECT_GE(peak, 32767 / 5) << name << " is too quiet";
     if (clip->category == AudioCategory::Music) {

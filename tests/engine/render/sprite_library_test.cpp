@@ -115,7 +115,7 @@ TEST_F(SpriteLibraryTest, NamesListEveryAtlasAndTheBuiltins) {
   auto names = Assets::Names("sprite");
   for (const char* want : {"builtin/white", "builtin/soft", "good/box", "good/dot", "bad/fine"})
     EXPECT_NE(std::find(names.begin(), names.end(), want), names.end()) << want;
-  // A window loads every atlas before its first frame, so that every sprite gets its pixels then.
+  // A window loads every atlas once its first frame is up, so that art workers make every sprite.
   SpriteLibrary::Clear();
   EXPECT_EQ(SpriteLibrary::LoadedCount(), 0u);
   SpriteLibrary::LoadAll();

@@ -46,13 +46,20 @@ TEST_F(ShippedCatalogueTest, LoadsWithoutAProblemAndEveryIconResolves) {
   }
 }
 
-TEST_F(ShippedCatalogueTest, EverySkinAtlasHoldsEveryPieceOfTheRexSet) {
+TEST_F(ShippedCatalogueTest, EverySkinAtlasHoldsEveryPieceOfEverySetThatCanBeWorn) {
   // A missing piece would draw the hero with a hole in that skin: the look-up fails silently.
-  const char* pieces[] = {"head", "jaw",   "eye",       "neck",      "torso", "belly", "tail1", "tail2",
-                          "tail3", "arm_upper", "arm_lower", "claw", "thigh", "shin",  "foot"};
+  const char* pieces[] = {"head",  "jaw",   "eye",       "neck",      "torso", "belly", "tail1",      "tail2",
+                          "tail3", "arm_upper", "arm_lower", "claw", "thigh", "shin",  "foot",       "thigh_back",
+                          "shin_back", "foot_back"};
+  std::set<std::string> sets;
+  for (auto& u : catalogue->upgrades)
+    if (u->type == "head" || u->type == "body" || u->type == "arms" || u->type == "legs") sets.insert(u->spriteName);
+  EXPECT_EQ(sets, (std::set<std::string>{"archaeo", "dilo", "rex"}));
   ASSERT_EQ(catalogue->atlases.size(), 4u);
   for (const std::string& atlas : catalogue->atlases)
-    for (const char* piece : pieces) EXPECT_NE(catalogue->GetSprite(atlas, "rex", piece), nullptr) << atlas << " " << piece;
+    for (const std::string& set : sets)
+      for (const char* piece : pieces)
+        EXPECT_NE(catalogue->GetSprite(atlas, set, piece), nullptr) << atlas << " " << set << " " << piece;
   EXPECT_EQ(log.Count(LogLevel::Error), 0) << log.Text();
 }
 

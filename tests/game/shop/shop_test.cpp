@@ -284,7 +284,7 @@ TEST_F(ShopTest, EntriesShowTheirStateAndTheirNextPrice) {
   const Case cases[] = {
       {"equipped, bought", 0, "Equipped", false, true, false, 300, probe.equippedColor},
       {"locked: priced at its level 0", 1, "Unlock", true, false, false, 1500, probe.lockedColor},
-      {"bought, no slot", 2, "Equip", false, false, false, 400, probe.unlockedColor},
+      {"bought, no slot: nothing to equip", 2, "", false, false, false, 400, probe.unlockedColor},
   };
   for (const Case& c : cases) {
     ShopItem& e = Entry(c.entry);
@@ -333,16 +333,21 @@ TEST_F(ShopTest, TheDetailViewShowsWhatCanBeDoneWithTheItem) {
   struct Case {
     const char* what;
     int entry;
+    bool buyFirst;  // the second head is bought before this case
     bool equipShown, equipPressable;
     const char* equipText;
     const char* unlockText;
     bool buyShown;
   } cases[] = {
-      {"locked", 1, false, false, "", "Unlock", true},
-      {"bought", 2, true, true, "Equip", "Upgrade", false},
-      {"equipped", 0, true, false, "Equipped", "Upgrade", false},
+      {"locked", 1, false, false, false, "", "Unlock", true},
+      {"bought", 1, true, true, true, "Equip", "Upgrade", false},
+      {"equipped", 0, false, true, false, "Equipped", "Upgrade", false},
   };
   for (const Case& c : cases) {
+    if (c.buyFirst) {
+      save->AddUpgrade("dilo_head", 1);
+      master->LoadData();
+    }
     view->equipText->text.clear();
     view->Setup(Entry(c.entry));
     EXPECT_EQ(view->equipButton->object().activeSelf(), c.equipShown) << c.what;
