@@ -34,6 +34,7 @@
 #include "engine/physics/physics_world2d.h"
 #include "engine/platform/services.h"
 #include "engine/platform/settings_store.h"
+#include "game/skills/action_laser.h"
 #include "game/spawning/enemy_spawner_servant.h"
 #include "game/terrain/environment_builder_servant.h"
 #include "game/units/unit_base.h"
@@ -211,6 +212,17 @@ void BM_RunFrame(benchmark::State& state) {
     state.SkipWithError(scene.error.c_str());
     return;
   }
+  // With argument 1 the hero's beam burns for the whole timed fight, across the crowd ahead.
+  if (state.range(0) == 1) {
+    ActionLaser* beam = nullptr;
+    for (ActionLaser* l : scene.world->FindAll<ActionLaser>())
+      if (l->object().Path() == "/Player/Roar/Aim/Beam") beam = l;
+    if (!beam) {
+      state.SkipWithError("no hero beam at /Player/Roar/Aim/Beam");
+      return;
+    }
+    beam->Execute();
+  }
   const int unitsAtStart = bench::LiveUnits(*scene.world);
   const int spawnedAtStart = scene.spawned();
   BareMirror bare(scene.physics->box2d());
@@ -254,6 +266,8 @@ void BM_RunFrame(benchmark::State& state) {
   state.counters["ratio"] = bareSeconds > 0 ? frameSeconds / bareSeconds : 0;
 }
 BENCHMARK(BM_RunFrame)
+    ->Arg(0)
+    ->Arg(1)
     ->Iterations(kTimedFrames)
     ->Repetitions(kRepetitions)
     ->UseManualTime()
@@ -276,18 +290,21 @@ int main(int argc, char** argv) {
   tc::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   tc::Log::RemoveSink(sink);
-  double ratio = 0;
-  auto it = reporter.medians.find("");
-  if (it != reporter.medians.end()) {
+  double ratio[2] = {0, 0};
+  for (int laser = 0; laser < 2; ++laser) {
+    auto it = reporter.medians.find(std::to_string(laser));
+    if (it == reporter.medians.end()) continue;
     auto& m = it->second;
     std::printf(
-        "run frame, %.0f live units (%.0f at the end), %.0f bodies: %.3f ms/frame = logic %.3f + physics %.3f "
+        "run frame%s, %.0f live units (%.0f at the end), %.0f bodies: %.3f ms/frame = logic %.3f + physics %.3f "
         "(Box2D inside %.3f); bare Box2D %.3f ms/frame (%.3f ms/step, %.2f steps/frame); %d errors logged\n",
-        m["units_start"], m["units_end"], m["bodies"], m["frame_ms"], m["logic_ms"], m["physics_ms"],
-        m["box2d_in_run_ms"], m["bare_ms"], m["bare_step_ms"], m["steps_per_frame"], errors);
-    ratio = m["ratio"];
+        laser ? " with the hero's beam on" : "", m["units_start"], m["units_end"], m["bodies"], m["frame_ms"],
+        m["logic_ms"], m["physics_ms"], m["box2d_in_run_ms"], m["bare_ms"], m["bare_step_ms"], m["steps_per_frame"],
+        errors);
+    ratio[laser] = m["ratio"];
   }
-  std::printf("run-frame-ratio %.3f\n", ratio);
+  std::printf("run-frame-ratio %.3f\n", ratio[0]);
+  std::printf("run-frame-ratio-laser %.3f (%+.1f %%)\n", ratio[1], ratio[0] > 0 ? (ratio[1] / ratio[0] - 1) * 100 : 0);
   benchmark::Shutdown();
   return 0;
 }

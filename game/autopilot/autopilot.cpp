@@ -18,7 +18,10 @@
 #include "game/battlehud/enable_button_when_skill_ready.h"
 #include "game/battlehud/ui_cooldown_cover.h"
 #include "game/brains/player_controller_proxy.h"
+#include "game/grab/action_grab_throw.h"
+#include "game/grab/throwable_unit.h"
 #include "game/projectiles/bullet.h"
+#include "game/skills/action_laser.h"
 #include "game/skills/condition_cooldown.h"
 #include "game/skills/skill.h"
 #include "game/units/ground_checker.h"
@@ -56,7 +59,7 @@ uint32_t GroundMask(bool roofs = false) {
   for (Autopilot* a : w.FindAll<Autopilot>())
     if (a->Active())
       return {{"jumps", a->jumps},   {"punches", a->punches}, {"roars", a->roars},
-              {"smashes", a->smashes}, {"blocks", a->blocks},   {"runsPlayed", Autopilot::runsPlayed}};
+              {"smashes", a->smashes}, {"blocks", a->blocks}, {"grabs", a->grabs}, {"throws", a->throws}, {"lasers", a->lasers},   {"runsPlayed", Autopilot::runsPlayed}};
   return nullptr;
 });
 
@@ -255,6 +258,7 @@ void Autopilot::Decide(PlayerControllerProxy& p, SceneObject& h) {
   int near = 0;
   float nearestAhead = 1e9f;
   bool inReach = false;
+  bool grabbableInReach = false;
   bool blocked = false;  // something breakable right in front, or holding the hero up
   const float front = feet.x + heroHalfWidth;
   for (UnitBase* u : world().System<UnitRoster>().units()) {
@@ -266,6 +270,7 @@ void Autopilot::Decide(PlayerControllerProxy& p, SceneObject& h) {
     if (dy < -0.5f || dy > 4) continue;
     if (u->affinity == Affinity::Enemy && Vec2::Distance(at, feet) <= smashRadius) ++near;
     if (dx >= -heroHalfWidth * 2 && dx <= punchRange) inReach = true;
+    if (dx >= -0.3f && dx <= grabRange && u->GetComponent<ThrowableUnit>()) grabbableInReach = true;
     if (dx >= -0.3f && dx <= 1.2f) blocked = true;
     if (dx >= -0.3f && dx <= punchRange && sinceProgress_ >= stuckTime) blocked = true;  // a wide one
     if (u->affinity == Affinity::Enemy && dx >= 0) nearestAhead = std::fmin(nearestAhead, dx);
@@ -333,6 +338,30 @@ void Autopilot::Decide(PlayerControllerProxy& p, SceneObject& h) {
     }
   }
 
+  // Carrying a unit: throw it at what comes, or before the arms tire of it.
+  ActionGrabThrow* grab = p.grabThrow.Get();
+  Skill* grabSkill = grab ? grab->GetComponentInParent<Skill>() : nullptr;
+  const bool holding = grab && grab->grabbedObjectCount > 0;
+  if (holding) {
+    carried_ += reactionTime;
+    if ((nearestAhead <= throwRange || carried_ >= carryTime) && grabSkill && Ready(Ref<Skill>(grabSkill))) {
+      p.Attack2();
+      sinceAttack_ = 0;
+      carried_ = 0;
+      ++throws;
+      return;
+    }
+  } else {
+    carried_ = 0;
+  }
+  // Something it can pick up within the hand's reach: grab it instead of punching it.
+  if (!holding && grabbableInReach && grabSkill && Ready(Ref<Skill>(grabSkill))) {
+    p.Attack2();
+    sinceAttack_ = 0;
+    ++grabs;
+    return;
+  }
+
   if (inReach) {
     p.Attack1();
     sinceAttack_ = 0;
@@ -341,11 +370,41 @@ void Autopilot::Decide(PlayerControllerProxy& p, SceneObject& h) {
   }
 
   float energy = energy_ && energy_->maxAmount > 0 ? energy_->amount / energy_->maxAmount : 0;
+  // A beam in the attack's place (the button shows it): it reaches further and burns buildings
+  // too, so it is aimed at anything breakable in line ahead.
+  if (const ActionLaser* beam = AttackBeam(p)) {
+    if (TargetInLine(feet, beam->laserMaxLength) && energy >= roarEnergy && Ready(p.attackSkill)) {
+      p.Attack4();
+      sinceAttack_ = 0;
+      ++lasers;
+    }
+    return;
+  }
   if (nearestAhead <= roarRange && energy >= roarEnergy && Ready(p.attackSkill)) {
     p.Attack4();
     sinceAttack_ = 0;
     ++roars;
   }
+}
+
+const ActionLaser* Autopilot::AttackBeam(const PlayerControllerProxy& p) const {
+  const Skill* attack = p.attackSkill.Get();
+  if (!attack) return nullptr;
+  for (const Ref<SkillAction>& a : attack->actions)
+    if (const auto* beam = dynamic_cast<const ActionLaser*>(a.Get())) return beam;
+  return nullptr;
+}
+
+bool Autopilot::TargetInLine(Vec2 feet, float range) const {
+  const float front = feet.x + heroHalfWidth;
+  for (UnitBase* u : world().System<UnitRoster>().units()) {
+    if (u == heroUnit_.Get() || u->IsMarkedForDestroy() || u->isDead || u->isInvulnerable || u->affinity == Affinity::Player) continue;
+    const Vec2 at = u->object().position().xy();
+    if (!InView(at)) continue;
+    const float dx = at.x - front, dy = at.y - feet.y;
+    if (dx >= 0 && dx <= range && dy > -1 && dy < 3) return true;
+  }
+  return false;
 }
 
 }  // namespace tc

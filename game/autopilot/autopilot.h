@@ -19,6 +19,7 @@ class Collider2D;
 class Button;
 class EnableButtonWhenSkillReady;
 class UICooldownCover;
+class ActionLaser;
 
 /// Drives the runner hero when the game was started with --autopilot (or when `alwaysOn`):
 /// runs right, jumps gaps and steps it sees, punches what is in reach, roars at enemies ahead,
@@ -43,6 +44,9 @@ class Autopilot : public Component {
   float roarEnergy = 0.45f;          // fraction of the energy bar kept before roaring
   int smashCrowd = 3;                // units near the hero that call for a smash
   float smashRadius = 5;             // world units
+  float grabRange = 2.6f;             // world units from the front: a throwable unit this close is picked up
+  float throwRange = 12;             // world units ahead: a carried unit is thrown at an enemy this close
+  float carryTime = 2.5f;            // seconds it carries a unit at most before throwing it anyway
   float blockDistance = 3.5f;        // world units: a shot this close and closing gets blocked
   float reactionTime = 0.08f;        // seconds between looks at the screen, as a person's reaction
   float stuckTime = 0.6f;            // seconds without forward progress before it tries a jump anyway
@@ -60,6 +64,9 @@ class Autopilot : public Component {
   int roars = 0;
   int smashes = 0;
   int blocks = 0;
+  int grabs = 0;
+  int throws = 0;
+  int lasers = 0;
 
   template <class D>
   static void Describe(D& d) {
@@ -80,6 +87,9 @@ class Autopilot : public Component {
     d.Field("roarEnergy", &Autopilot::roarEnergy);
     d.Field("smashCrowd", &Autopilot::smashCrowd);
     d.Field("smashRadius", &Autopilot::smashRadius);
+    d.Field("grabRange", &Autopilot::grabRange);
+    d.Field("throwRange", &Autopilot::throwRange);
+    d.Field("carryTime", &Autopilot::carryTime);
     d.Field("blockDistance", &Autopilot::blockDistance);
     d.Field("reactionTime", &Autopilot::reactionTime);
     d.Field("stuckTime", &Autopilot::stuckTime);
@@ -92,6 +102,9 @@ class Autopilot : public Component {
     d.Field("roars", &Autopilot::roars);
     d.Field("smashes", &Autopilot::smashes);
     d.Field("blocks", &Autopilot::blocks);
+    d.Field("grabs", &Autopilot::grabs);
+    d.Field("throws", &Autopilot::throws);
+    d.Field("lasers", &Autopilot::lasers);
   }
 
   /// True when it drives: the launch asked for it, or `alwaysOn`.
@@ -110,6 +123,10 @@ class Autopilot : public Component {
  private:
   void Decide(PlayerControllerProxy& p, SceneObject& h);
   bool Ready(const Ref<Skill>& skill) const;
+  /// The beam the attack button fires, when a purchase put one in the attack's place.
+  const ActionLaser* AttackBeam(const PlayerControllerProxy& p) const;
+  /// Something breakable of another side ahead, within `range` and at the beam's height.
+  bool TargetInLine(Vec2 feet, float range) const;
   bool InView(Vec2 point) const;
   void FindView();
   /// Closes an advertisement once it can be closed and, when the launch asked to play on, presses
@@ -127,6 +144,7 @@ class Autopilot : public Component {
   int failedJumps_ = 0;       // jumps tried while stuck, since the last progress
   float backOff_ = 0;         // seconds of walking back still to do
   float sinceJump_ = 1e9f;    // seconds since it last pressed jump
+  float carried_ = 0;  // seconds the current unit has been carried
   float sinceAttack_ = 1e9f;  // seconds since it last started an attack
   bool holdBack_ = false;     // a hole ahead and no jump yet: let go of the run button
   bool onRoof_ = false;       // standing on something breakable (a building, a crate)
