@@ -21,20 +21,23 @@
 namespace tc {
 namespace {
 
-// In the child: the game's own start, ended by the window's first presented frame.
-[[noreturn]] void StartToFirstMenuFrame(const std::string& save) {
+using Clock = std::chrono::steady_clock;
+
+// In the child: the game's own start up to the window's first presented frame, whose moment
+// (on the monotonic clock both processes share) goes back through `out`.
+[[noreturn]] void StartToFirstMenuFrame(const std::string& save, int out) {
   Log::SetConsoleLevel(0);
   SetUpContent(TC_CONTENT_DIR);
   std::vector<const char*> args = {"thunderclaw", "--save", save.c_str()};
   Options o;
   std::string error;
   if (!ParseOptions(static_cast<int>(args.size()), args.data(), o, error)) std::_Exit(3);
-  bool drawn = false;
   const int code = RunWindowed(o, [&](World& world, GameWindow&) {
-    drawn = world.sceneName() == "Entrance";
+    const int64_t at = world.sceneName() == "Entrance" ? Clock::now().time_since_epoch().count() : -1;
+    if (write(out, &at, sizeof at) != static_cast<ssize_t>(sizeof at)) std::_Exit(5);
     return false;
   });
-  std::_Exit(code == 0 && drawn ? 0 : 4);
+  std::_Exit(code == 0 ? 0 : 4);
 }
 
 void BM_StartToFirstMenuFrame(benchmark::State& state) {
@@ -45,13 +48,23 @@ void BM_StartToFirstMenuFrame(benchmark::State& state) {
   int n = 0;
   for (auto _ : state) {
     const std::string save = (dir / ("save" + std::to_string(n++) + ".db")).string();
-    const auto start = std::chrono::steady_clock::now();
+    int fds[2];
+    if (pipe(fds) != 0) {
+      state.SkipWithError("no pipe");
+      break;
+    }
+    const auto start = Clock::now();
     const pid_t child = fork();
-    if (child == 0) StartToFirstMenuFrame(save);
+    if (child == 0) StartToFirstMenuFrame(save, fds[1]);
+    close(fds[1]);
+    int64_t drawnAt = -1;
+    const bool got = read(fds[0], &drawnAt, sizeof drawnAt) == static_cast<ssize_t>(sizeof drawnAt);
+    close(fds[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    const double seconds =
+        std::chrono::duration<double>(Clock::time_point(Clock::duration(drawnAt)) - start).count();
+    if (!got || drawnAt < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
       state.SkipWithError("the child did not reach the menu's first frame");
       break;
     }

@@ -4,8 +4,10 @@
 // while the run's own spawners stand still. Each frame is timed whole (logic and physics) and
 // its physics step on its own; a bare Box2D world that mirrors the scene's bodies
 // (same bodies, shapes, types, filters, poses, velocities and sleep) is stepped as often as the
-// frame stepped, with the same time step and iterations. The last line is the ratio of the
-// run frame to those bare steps.
+// frame stepped, with the same time step and iterations. The run frame's last line is the ratio
+// of the run frame to those bare steps. The crowd frames do the same at 1,000 and 2,000 live
+// units with the hero invulnerable (a crowd that size would end the run), and print the same
+// ratio for each as crowd-frame-ratio.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -86,16 +88,18 @@ class PhysicsStepEnd : public WorldSystem {
   PhysicsWorld2D& physics_;
 };
 
-/// The run scene at 300 live units, with the stopwatch around its physics step.
+/// The run scene at a number of live units, with the stopwatch around its physics step.
 struct TimedRunScene : bench::RunScene {
   PhysicsWorld2D* physics = nullptr;
   PhysicsStepStart* stopwatch = nullptr;
 
-  TimedRunScene()
-      : bench::RunScene(Options{}, kLiveUnits) {
+  TimedRunScene(int liveUnits, bool invulnerableHero)
+      : bench::RunScene(Options{}, liveUnits) {
     physics = &world->System<PhysicsWorld2D>();
     stopwatch = &world->System<PhysicsStepStart>();
     world->System<PhysicsStepEnd>();
+    if (SceneObject* hero = world->FindRoot("Player"); hero && invulnerableHero)
+      if (auto* unit = hero->GetComponent<UnitBase>()) unit->isInvulnerable = true;
     if (error.empty()) Run(kWarmupFrames);
   }
 };
@@ -206,14 +210,14 @@ class BareMirror {
 
 // Each iteration runs one frame of the scene, then brings the mirror level with it and steps the
 // mirror as many times as the frame stepped; only the frame and the mirror's steps are timed.
-void BM_RunFrame(benchmark::State& state) {
-  TimedRunScene scene;
+void TimeFrames(benchmark::State& state, int liveUnits, bool invulnerableHero, bool beamOn) {
+  TimedRunScene scene(liveUnits, invulnerableHero);
   if (!scene.error.empty()) {
     state.SkipWithError(scene.error.c_str());
     return;
   }
-  // With argument 1 the hero's beam burns for the whole timed fight, across the crowd ahead.
-  if (state.range(0) == 1) {
+  // The hero's beam can burn for the whole timed fight, across the crowd ahead.
+  if (beamOn) {
     ActionLaser* beam = nullptr;
     for (ActionLaser* l : scene.world->FindAll<ActionLaser>())
       if (l->object().Path() == "/Player/Roar/Aim/Beam") beam = l;
@@ -265,11 +269,25 @@ void BM_RunFrame(benchmark::State& state) {
   state.counters["contacts"] = bare.ContactCount();
   state.counters["ratio"] = bareSeconds > 0 ? frameSeconds / bareSeconds : 0;
 }
+
+// Argument 1: with the hero's beam on.
+void BM_RunFrame(benchmark::State& state) { TimeFrames(state, kLiveUnits, false, state.range(0) == 1); }
 BENCHMARK(BM_RunFrame)
     ->Arg(0)
     ->Arg(1)
     ->Iterations(kTimedFrames)
     ->Repetitions(kRepetitions)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+constexpr int kCrowdFrames = 120;  // two seconds of the crowd
+constexpr int kCrowdRepetitions = 3;
+void BM_CrowdFrame(benchmark::State& state) { TimeFrames(state, static_cast<int>(state.range(0)), true, false); }
+BENCHMARK(BM_CrowdFrame)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Iterations(kCrowdFrames)
+    ->Repetitions(kCrowdRepetitions)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -305,6 +323,17 @@ int main(int argc, char** argv) {
   }
   std::printf("run-frame-ratio %.3f\n", ratio[0]);
   std::printf("run-frame-ratio-laser %.3f (%+.1f %%)\n", ratio[1], ratio[0] > 0 ? (ratio[1] / ratio[0] - 1) * 100 : 0);
+  for (const char* units : {"1000", "2000"}) {
+    auto crowd = reporter.medians.find(units);
+    if (crowd == reporter.medians.end()) continue;
+    auto& m = crowd->second;
+    std::printf(
+        "crowd frame, %.0f live units (%.0f at the end), %.0f bodies, %.0f contacts: %.3f ms/frame = logic %.3f + "
+        "physics %.3f (Box2D inside %.3f); bare Box2D %.3f ms/frame\n",
+        m["units_start"], m["units_end"], m["bodies"], m["contacts"], m["frame_ms"], m["logic_ms"], m["physics_ms"],
+        m["box2d_in_run_ms"], m["bare_ms"]);
+    std::printf("crowd-frame-ratio %s %.3f\n", units, m["ratio"]);
+  }
   benchmark::Shutdown();
   return 0;
 }

@@ -150,6 +150,7 @@ void PhysicsWorld2D::ResetIfEmpty() {
   events_.clear();
   pairs_.clear();
   staying_.clear();
+  newStaying_.clear();
   kinematicContacts_.clear();
   nextId_ = 1;
   used_ = false;
@@ -615,26 +616,42 @@ void PhysicsWorld2D::DispatchContacts() {
     Transition(key, p);
     if (p.count == 0 && !p.delivered) {
       SetStaying(key, p, false);
-      pairs_.erase(it);
+      // A pair still in a stay list is forgotten when the list lets it go, below.
+      if (p.listed) p.doomed = true;
+      else pairs_.erase(it);
     }
   }
 
-  // Every entered trigger pair hears a stay each step after the one it entered in.
+  // Every entered trigger pair hears a stay each step after the one it entered in, in key
+  // order: the last list and the pairs that began staying since are merged as they are raised.
+  std::sort(newStaying_.begin(), newStaying_.end(), [](const Staying& a, const Staying& b) { return a.key < b.key; });
+  nextStaying_.clear();
+  nextStaying_.reserve(staying_.size() + newStaying_.size());
   constexpr size_t kAhead = 4;  // pairs live in scattered map nodes; fetch a few ahead
-  for (size_t i = 0; i < staying_.size();) {
+  size_t i = 0, j = 0;
+  while (i < staying_.size() || j < newStaying_.size()) {
     if (i + kAhead < staying_.size()) __builtin_prefetch(staying_[i + kAhead].pair);
-    Pair& p = *staying_[i].pair;
+    const bool old = j == newStaying_.size() || (i < staying_.size() && staying_[i].key < newStaying_[j].key);
+    const Staying s = old ? staying_[i++] : newStaying_[j++];
+    Pair& p = *s.pair;
+    if (!p.staying) {
+      p.listed = false;
+      if (p.doomed) pairs_.erase(s.key);
+      continue;
+    }
     bool gone = !HandleTable::Alive(p.hlo) || !HandleTable::Alive(p.hhi) || p.lo->IsMarkedForDestroy() ||
                 p.hi->IsMarkedForDestroy();
     if (gone) {
       // Its Box2D contacts end when the collider is freed; until then it is silent.
       p.delivered = p.heardLo = p.heardHi = false;
-      staying_.erase(staying_.begin() + static_cast<std::ptrdiff_t>(i));
+      p.staying = p.listed = false;
       continue;
     }
+    nextStaying_.push_back(s);
     if (p.enteredAt != dispatchCount_) Raise(p, Kind::TriggerStay);
-    ++i;
   }
+  staying_.swap(nextStaying_);
+  newStaying_.clear();
 }
 
 void PhysicsWorld2D::Transition(uint64_t key, Pair& p) {
@@ -678,11 +695,12 @@ void PhysicsWorld2D::Transition(uint64_t key, Pair& p) {
 }
 
 void PhysicsWorld2D::SetStaying(uint64_t key, Pair& p, bool staying) {
-  auto at = std::lower_bound(staying_.begin(), staying_.end(), key,
-                             [](const Staying& s, uint64_t k) { return s.key < k; });
-  bool present = at != staying_.end() && at->key == key;
-  if (staying && !present) staying_.insert(at, {key, &p});
-  else if (!staying && present) staying_.erase(at);
+  if (staying == p.staying) return;
+  p.staying = staying;
+  if (staying && !p.listed) {
+    p.listed = true;
+    newStaying_.push_back({key, &p});
+  }
 }
 
 void PhysicsWorld2D::Raise(Pair& p, Kind kind) {

@@ -103,6 +103,9 @@ class PhysicsWorld2D : public WorldSystem {
     bool began = false;      // a Begin arrived since the last dispatch
     bool touched = false;    // in touched_ for this dispatch
     bool hasInfo = false;
+    bool staying = false;    // hears a stay every step
+    bool listed = false;     // in staying_ or newStaying_ (perhaps no longer staying)
+    bool doomed = false;     // to be forgotten once out of the lists
     uint64_t enteredAt = 0;  // dispatch count of the last enter: no stay in that one
     ContactEvent info;       // first Begin since the last dispatch, oriented lo to hi
   };
@@ -152,12 +155,16 @@ class PhysicsWorld2D : public WorldSystem {
   std::vector<ContactEvent> processing_;  // being dispatched
   std::unordered_map<uint64_t, Pair> pairs_;  // key: lower id << 32 | higher id
   std::vector<uint64_t> touched_;         // pairs with Box2D events in this dispatch
-  /// Entered trigger pairs, by key, which hear a stay every step.
+  /// Entered trigger pairs, by key, which hear a stay every step. A pair's own flag says
+  /// whether it stays; the list is rebuilt in key order as the stays are raised, from the last
+  /// list (less the pairs that stopped) and the pairs that started since, sorted.
   struct Staying {
     uint64_t key;
     Pair* pair;
   };
   std::vector<Staying> staying_;
+  std::vector<Staying> newStaying_;
+  std::vector<Staying> nextStaying_;
   uint64_t dispatchCount_ = 0;
 
   std::vector<Rigidbody2D*> awakeKinematic_;  // this step's, gathered while pulling

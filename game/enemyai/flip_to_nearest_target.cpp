@@ -52,7 +52,7 @@ void FlipToNearestTarget::Search(const UnitBase& self) {
   // Shapes asked for since the last step are built now, as the wide query would build them.
   World::Current().System<PhysicsWorld2D>().ApplyPending();
   UnitRoster& roster = world().System<UnitRoster>();
-  for (UnitBase* unit : roster.units()) {
+  for (UnitBase* unit : roster.UnitsOfSide(targetAffinity)) {
     // A unit marked for destruction owns no collider any more: the search looks past it.
     if (unit->affinity != targetAffinity || unit->IsMarkedForDestroy()) continue;
     if (uint32_t first = FirstInCircle(roster, *unit, at, flipRange)) found.push_back({first, unit});

@@ -1,5 +1,7 @@
 #include "game/projectiles/bullet_homing.h"
 
+#include <algorithm>
+
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider2d.h"
@@ -46,12 +48,38 @@ void BulletHoming::Search() {
     }
   }
   if (best) target = best;
+  Aim();
+}
+
+void BulletHoming::Aim() {
+  const Vec2 at = object().position().xy();
   if (UnitBase* t = target.Get()) {
     const Vec2 to = t->object().position().xy() - at;
     const float length = to.Length();
     const Vec2 dir = length < kSameSpot ? Vec2{} : to / length;
     targetVector = {dir.x, dir.y, 0};
   }
+}
+
+void BulletHoming::SearchOrWait() {
+  if (searchWait_ > 0) {
+    // A crowd of the projectile's own side fills the circle: searching it every frame for
+    // nobody costs more than the rest of the projectile. Until the wait ends it only forgets
+    // its hits and keeps its aim, as a fruitless search would.
+    searchWait_ -= Time::frameTime;
+    if (retargetReset) damage.Reset();
+    Aim();
+    return;
+  }
+  const UnitBase* before = target.Get();
+  Search();
+  const UnitBase* after = target.Get();
+  if (after && after != before) {
+    nextSearchWait_ = 0;
+    return;
+  }
+  searchWait_ = nextSearchWait_ > 0 ? nextSearchWait_ : kFirstSearchWait;
+  nextSearchWait_ = std::min(searchWait_ * 2, kLongestSearchWait);
 }
 
 void BulletHoming::UpdateExtension() {
@@ -62,12 +90,12 @@ void BulletHoming::UpdateExtension() {
   }
   UnitBase* t = target.Get();
   if (!t) {
-    Search();
+    SearchOrWait();
     return;
   }
   if (t->isDead || damage.HasHit(*t) ||
       Vec2::Distance(t->object().position().xy(), object().position().xy()) > retargetRange)
-    Search();
+    SearchOrWait();
   Thrust();
 }
 

@@ -7,7 +7,9 @@ namespace tc {
 
 /// Looks for the nearest unit of another side (alive, not yet hit) within `trackingRadius` and
 /// flies straight at where it was, at the speed `thrust` gives, looking again whenever its target
-/// dies, has been hit or is beyond `retargetRange`.
+/// dies, has been hit or is beyond `retargetRange`. A search that finds nobody new is not made
+/// again at once: the wait doubles from kFirstSearchWait up to kLongestSearchWait and ends at
+/// the first search that finds someone.
 class BulletHoming : public Bullet {
   TC_COMPONENT(BulletHoming, Bullet)
   float trackingRadius = 0;  // world units
@@ -43,8 +45,17 @@ class BulletHoming : public Bullet {
   /// Looks for the nearest eligible unit; keeps the old target when there is none.
   void Search();
 
+  static constexpr float kFirstSearchWait = 0.1f;    // seconds after a search that found nobody
+  static constexpr float kLongestSearchWait = 0.5f;  // seconds
+
  private:
   void Thrust();
+  /// Points targetVector at the target, if it has one.
+  void Aim();
+  /// Searches now, or while waiting after a fruitless search only forgets as a search would.
+  void SearchOrWait();
+  float searchWait_ = 0;     // seconds left before the next search may be made
+  float nextSearchWait_ = 0;  // seconds the wait after the next fruitless search lasts
 };
 
 }  // namespace tc

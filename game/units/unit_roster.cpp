@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/scene_object.h"
+#include "engine/core/time.h"
 #include "engine/physics/collider2d.h"
 #include "game/units/unit_base.h"
 
@@ -26,11 +27,30 @@ void Collect(const SceneObject& o, UnitBase* above, std::vector<UnitRoster::Tree
 
 }  // namespace
 
-void UnitRoster::Add(UnitBase* unit) { units_.push_back(unit); }
+void UnitRoster::Add(UnitBase* unit) {
+  units_.push_back(unit);
+  ++version_;
+}
 
 void UnitRoster::Remove(UnitBase* unit) {
   std::erase(units_, unit);
   trees_.erase(unit);
+  ++version_;
+}
+
+const std::vector<UnitBase*>& UnitRoster::UnitsOfSide(Affinity side) {
+  const int index = static_cast<int>(side);
+  if (index < 0 || index >= kSides) return noUnits_;
+  if (sidesFrame_ != Time::frameCount || sidesVersion_ != version_) {
+    for (auto& list : bySide_) list.clear();
+    for (UnitBase* u : units_) {
+      const int s = static_cast<int>(u->affinity);
+      if (s >= 0 && s < kSides) bySide_[s].push_back(u);
+    }
+    sidesFrame_ = Time::frameCount;
+    sidesVersion_ = version_;
+  }
+  return bySide_[index];
 }
 
 const std::vector<UnitRoster::TreeCollider>& UnitRoster::CollidersOf(const UnitBase& unit) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "game/units/affinity.h"
 
 namespace tc {
 
@@ -19,6 +20,11 @@ class UnitRoster : public WorldSystem {
   const std::vector<UnitBase*>& units() const { return units_; }
   void Add(UnitBase* unit);
   void Remove(UnitBase* unit);
+
+  /// The units that were of `side` when the roster last sorted them by side, in roster order:
+  /// at the first ask of a frame, and again after a unit came or went. A side changed since
+  /// shows from the next frame, so a caller checks `affinity` again.
+  const std::vector<UnitBase*>& UnitsOfSide(Affinity side);
 
   /// A collider in a unit's object tree and the nearest unit at or above its object.
   struct TreeCollider {
@@ -37,6 +43,12 @@ class UnitRoster : public WorldSystem {
   };
   World& world_;
   std::vector<UnitBase*> units_;
+  uint64_t version_ = 0;  // bumped by Add and Remove
+  static constexpr int kSides = 3;
+  std::vector<UnitBase*> bySide_[kSides];
+  std::vector<UnitBase*> noUnits_;
+  long sidesFrame_ = -1;
+  uint64_t sidesVersion_ = ~0ull;
   std::unordered_map<const UnitBase*, Tree> trees_;
 };
 

@@ -1,6 +1,9 @@
 // Trigger and collision events: enter, stay, exit, kind changes, receivers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include "physics_fixture.h"
 
 namespace tc::test {
@@ -45,6 +48,59 @@ TEST_F(ContactsTest, StayIsRaisedEveryStepWhileOverlappingAndExitOnSeparation) {
   ASSERT_GT(exitStep, enterStep);
   // The visitor overlaps for 2.5 units of travel at 0.1 a step.
   EXPECT_NEAR(exitStep - enterStep, 25, 2);
+}
+
+// Many trigger pairs starting and ending at different steps, made in a shuffled order: each
+// step's stays come for exactly the pairs that entered in an earlier step and have not left,
+// in the order of their collider ids (lower id first, then the higher).
+TEST_F(ContactsTest, StaysComeInColliderIdOrderAsPairsComeAndGo) {
+  std::map<std::string, uint32_t> ids;
+  const float zoneX[] = {6, -4, 0, 9, -8};
+  for (int i = 0; i < 5; ++i) {
+    const std::string name = "Z" + std::to_string(i);
+    SceneObject* zone = Make(name, {zoneX[i], 0});
+    ids[name] = Box(zone, {1.5f, 4}, true)->id();
+    Log(zone, name);
+  }
+  // Visitors at staggered heights and speeds, so they cross the zones at different steps.
+  const float startX[] = {-12, 12, -10, 11, -11, 10, -9};
+  const float speed[] = {7, -6, 9, -8, 5, -7, 8};
+  for (int i = 0; i < 7; ++i) {
+    const std::string name = "V" + std::to_string(i);
+    SceneObject* v = Make(name, {startX[i], static_cast<float>(i % 3) - 1});
+    Body(v)->SetVelocity({speed[i], 0});
+    ids[name] = Box(v, {0.5f, 0.5f})->id();
+    Log(v, name);
+  }
+  using Pair = std::pair<uint32_t, uint32_t>;
+  std::map<Pair, std::pair<std::string, std::string>> inside;  // by ids: lower's name, higher's
+  int stays = 0;
+  size_t exits = 0;
+  for (int step = 0; step < 200; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    Lines lines = StepJournal();
+    std::vector<std::string> heard;
+    std::map<Pair, std::pair<std::string, std::string>> entered;
+    for (const std::string& l : lines) {
+      const size_t a = l.find(':'), b = l.rfind(':');
+      const std::string self = l.substr(0, a), kind = l.substr(a + 1, b - a - 1), other = l.substr(b + 1);
+      const Pair key = std::minmax(ids[self], ids[other]);
+      const auto names = ids[self] < ids[other] ? std::pair{self, other} : std::pair{other, self};
+      if (kind == "stay") heard.push_back(l);
+      else if (kind == "enter") entered[key] = names;
+      else if (kind == "exit") exits += inside.erase(key);
+    }
+    std::vector<std::string> expected;
+    for (const auto& [key, names] : inside) {
+      expected.push_back(names.first + ":stay:" + names.second);
+      expected.push_back(names.second + ":stay:" + names.first);
+    }
+    EXPECT_EQ(heard, expected);
+    stays += static_cast<int>(heard.size());
+    inside.insert(entered.begin(), entered.end());
+  }
+  EXPECT_GT(stays, 200) << "the visitors spend steps inside the zones";
+  EXPECT_GT(exits, 10u) << "pairs end while others go on";
 }
 
 TEST_F(ContactsTest, StayKeepsComingWhileTheVisitorSleeps) {

@@ -424,6 +424,11 @@ TEST_F(Flipping, KeepsFindingWhatASweepFindsAsTheUnitsTreesChange) {
   check("the seat moved to an enemy", "none");
   seat->SetParent(&mount->object());
   check("and back to the mount", "Mount");
+  mount->affinity = Affinity::Enemy;
+  check("the mount changes side", "none");
+  other->affinity = Affinity::Player;
+  seat->SetParent(&other->object());
+  check("the seat's new owner changes side too", "Other");
 }
 
 }  // namespace

@@ -315,6 +315,39 @@ TEST_F(Homing, AHitTargetIsDroppedAndForwardOnlySkipsUnitsBehind) {
   (void)behind;
 }
 
+// Searching a circle full of friends for nobody every frame is what a crowd cannot afford: a
+// fruitless search waits before the next, longer each time, and a find ends the waiting.
+TEST_F(Homing, AfterAFruitlessSearchItWaitsLongerEachTimeUntilItFindsSomeone) {
+  MakeUnit("Friend", 100, Affinity::Player, {2, 0}, true);
+  Frames(2);
+  missile->Launch();
+  Frames(1);  // its first steering frame searches and finds nobody
+  UnitBase* first = MakeUnit("First", 100, Affinity::Enemy, {0, 6}, true);
+  Frames(1);
+  EXPECT_FALSE(missile->target) << "waiting after the fruitless search";
+  RunSeconds(BulletHoming::kFirstSearchWait);
+  EXPECT_EQ(missile->target.Get(), first) << "found once the first wait is over";
+  // A find ends the waiting: the next search after a death is made at once.
+  UnitBase* second = MakeUnit("Second", 100, Affinity::Enemy, {6, 0}, true);
+  Frames(1);
+  first->Die();
+  Frames(1);
+  EXPECT_EQ(missile->target.Get(), second);
+  // Nobody left: the waits grow, but never beyond the longest.
+  second->Die();
+  RunSeconds(3);
+  UnitBase* late = MakeUnit("Late", 100, Affinity::Enemy, {-6, 0}, true);
+  int frames = 0;
+  while (missile->target.Get() != late && frames < 200) {
+    Frames(1);
+    ++frames;
+  }
+  EXPECT_EQ(missile->target.Get(), late);
+  EXPECT_GT(frames, 1) << "still waiting when it came";
+  EXPECT_LE(frames, static_cast<int>(BulletHoming::kLongestSearchWait * 60) + 2);
+  EXPECT_LT(Velocity().x, -4) << "and it turns to it";
+}
+
 TEST_F(Homing, DelaysHoldTheSteering) {
   missile->initialTargetDelay = true;
   missile->retargetDelay = 0.5f;
