@@ -32,6 +32,8 @@ void ActionGrabThrow::DelayedExecution() {
     cantGrabDamage.Reset();
     isActiveGrab = true;
     if (TrailRenderer* t = trail.Get()) t->SetEnabled(true);
+    // An earlier window's end must not close this one early.
+    CancelScheduled("Complete");
     Schedule("Complete", grabDuration);
   } else {
     ThrowAll();

@@ -72,6 +72,8 @@ void BulletDeflector::Deflect(Bullet& bullet) {
 void ActionDeflect::Execute() {
   if (BulletDeflector* d = deflector.Get()) d->Activate();
   if (SceneObject* fx = visualEffect.Get()) fx->SetActive(true);
+  // A renewed deflection lasts its whole duration: the earlier end is dropped.
+  CancelScheduled("Complete");
   Schedule("Complete", duration);
   OnExecute.Raise();
 }

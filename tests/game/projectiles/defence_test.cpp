@@ -277,6 +277,28 @@ TEST_F(Defence, ARocketTouchingADeflectorIsTurnedNotSetOff) {
   EXPECT_FALSE(r->IsMarkedForDestroy());
 }
 
+TEST_F(Defence, ARenewedDeflectionLastsItsWholeDuration) {
+  SceneObject* o = world.CreateObject("Deflector");
+  o->AddComponent<BoxCollider2D>()->isTrigger = true;
+  auto* deflector = o->AddComponent<BulletDeflector>();
+  auto* action = world.CreateObject("Deflect")->AddComponent<ActionDeflect>();
+  action->deflector = deflector;
+  action->duration = 1;
+  int completions = 0;
+  action->OnComplete.Add([&] { ++completions; });
+  Frames(1);
+  action->Execute();
+  EXPECT_TRUE(deflector->isActive);
+  RunSeconds(0.6f);
+  action->Execute();
+  RunSeconds(0.6f);  // past the first use's end
+  EXPECT_TRUE(deflector->isActive);
+  EXPECT_EQ(completions, 0);
+  RunSeconds(0.5f);
+  EXPECT_FALSE(deflector->isActive);
+  EXPECT_EQ(completions, 1);
+}
+
 TEST_F(Defence, TheAutoDeflectorDeflectsAboutItsChanceAndNotTwiceWithinItsMemory) {
   auto* deflector = world.CreateObject("Deflector")->AddComponent<BulletDeflector>();
   auto* autoDeflector = world.CreateObject("Auto")->AddComponent<AutoDeflector>();
