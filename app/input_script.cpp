@@ -1,6 +1,7 @@
 #include "app/input_script.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -66,9 +67,28 @@ constexpr EventKey kEventKeys[] = {
     {"pos", IsPoint, "a position [x, y]"},
     {"id", [](const Json& j) { return JsonIntegerFits<int>(j) && j.get<int>() >= 0; }, "a pointer number from 0"},
     {"press", [](const Json& j) { return j.is_string(); }, "the object path of a button (\"/Canvas/Menu/Play\")"},
+    {"pad", [](const Json& j) { return JsonIntegerFits<int>(j) && j.get<int>() >= 0; }, "a gamepad number from 0"},
+    {"button",
+     [](const Json& j) {
+       const auto& names = Input::PadButtonNames();
+       return j.is_string() && std::find(names.begin(), names.end(), j.get<std::string>()) != names.end();
+     },
+     "a gamepad button name"},
+    {"axis",
+     [](const Json& j) {
+       const auto& names = Input::PadAxisNames();
+       return j.is_string() && std::find(names.begin(), names.end(), j.get<std::string>()) != names.end();
+     },
+     "a gamepad axis name"},
+    {"value", [](const Json& j) { return JsonNumberFits<float>(j) && std::fabs(j.get<double>()) <= 1; }, "a stick travel from -1 to 1"},
+    {"removed", [](const Json& j) { return j == true; }, "true"},
+    {"releaseAll", [](const Json& j) { return j == true; }, "true"},
+    {"focus", [](const Json& j) { return j.is_boolean(); }, "true or false"},
     {"comment", [](const Json&) { return true; }, ""},
 };
-constexpr const char* kEventKinds[] = {"call", "key", "pointer", "tap", "press"};
+// "pad" events carry a "button" with "down", an "axis" with "value", or "removed"; "focus" is the
+// window gaining or losing focus, "releaseAll" what losing it releases (replays of windowed play).
+constexpr const char* kEventKinds[] = {"call", "key", "pointer", "tap", "press", "pad", "releaseAll", "focus"};
 
 const EventKey* FindEventKey(std::string_view name) {
   for (const EventKey& k : kEventKeys)
@@ -126,7 +146,12 @@ bool InputScript::LoadJson(const Json& j, const std::string& source, std::string
         ++kinds;
       }
     if (kinds != 1) {
-      problems.push_back(where + ": an event has exactly one of \"call\", \"key\", \"pointer\", \"tap\" or \"press\"");
+      problems.push_back(where + ": an event has exactly one of \"call\", \"key\", \"pointer\", \"tap\", \"press\", "
+                         "\"pad\", \"releaseAll\" or \"focus\"");
+      continue;
+    }
+    if (ev.kind == "pad" && e.contains("button") + e.contains("axis") + e.contains("removed") != 1) {
+      problems.push_back(where + ": a pad event has one of \"button\", \"axis\" or \"removed\"");
       continue;
     }
     if (ev.kind == "key" && !Input::IsKeyName(e["key"].get<std::string>())) {
@@ -155,6 +180,7 @@ void InputScript::Apply(World& world, double realSeconds, long frame) {
     const Event& e = events_[next_];
     bool due = e.frame >= 0 ? frame >= e.frame : realSeconds + 1e-9 >= e.at;
     if (!due) break;
+    frame_ = frame;
     Fire(world, e);
     ++next_;
   }
@@ -178,6 +204,13 @@ void InputScript::Press(World& world, const std::string& path) {
 }
 
 void InputScript::Fire(World& world, const Event& e) {
+  if (onFire) {
+    // What was fired, at the frame it fired: the same run again needs no times.
+    Json recorded = e.data;
+    recorded.erase("at");
+    recorded["frame"] = frame_;
+    onFire(recorded);
+  }
   if (e.kind == "press") {
     Press(world, e.data["press"].get<std::string>());
     return;

@@ -27,6 +27,8 @@ class InputScript {
   /// Applies every event due by `realSeconds` since the start of the run.
   void Apply(World& world, double realSeconds, long frame);
   bool done() const { return next_ >= events_.size(); }
+  /// Hears each event as it fires, with "frame" set to the frame it fired at (recordings).
+  std::function<void(const Json& event)> onFire;
   /// A "press" found no enabled button at its path; the run stops with this message.
   const std::string& failure() const { return failure_; }
 
@@ -41,6 +43,7 @@ class InputScript {
   void Press(World& world, const std::string& path);
   std::vector<Event> events_;
   size_t next_ = 0;
+  long frame_ = 0;
   std::string source_;
   std::string failure_;
 };

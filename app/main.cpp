@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "app/crash_report.h"
 #include "app/options.h"
 #include "app/run.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n%s", error.c_str(), tc::UsageText());
     return 2;
   }
+  tc::InstallCrashReport();
   try {
     return tc::RunApp(options);
   } catch (const std::exception& e) {

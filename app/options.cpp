@@ -30,6 +30,13 @@ const char* UsageText() {
          "                                               run without window or sound; prints a JSON summary\n"
          "                                               (--play-again: the autopilot restarts after each game over;\n"
          "                                               --save-set: a save-store value to start from, by its name)\n"
+         "  thunderclaw ... --record FILE                 (window or --headless) write a replay: seed, save, content\n"
+         "                                               digest, every input event with its frame, world digests\n"
+         "  thunderclaw [--headless] --replay FILE [--record NEW]\n"
+         "                                               play a replay again, in a window or headless (and record\n"
+         "                                               it again, after a change that alters play on purpose)\n"
+         "  thunderclaw --verify-replay FILE             replay headless and check the world every 60 frames;\n"
+         "                                               exit 1 naming the first frame and object that differ\n"
          "  thunderclaw --screenshot FILE.png --scene NAME [--seconds S] [--size WxH] [same options as --headless]\n"
          "  thunderclaw --check-content                  load all content and list every problem\n"
          "  thunderclaw --scenario FILE.json             run a headless scenario and check its expectations\n"
@@ -68,6 +75,14 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
     else if (a == "--content") { if (!value(v)) return false; o.contentDir = v; }
     else if (a == "--screenshot") { if (!value(v)) return false; o.screenshot = v; }
     else if (a == "--scenario") { if (!value(v)) return false; o.scenario = v; }
+    else if (a == "--record") { if (!value(v)) return false; o.recordFile = v; }
+    else if (a == "--replay") { if (!value(v)) return false; o.replayFile = v; }
+    else if (a == "--verify-replay") {
+      if (!value(v)) return false;
+      o.replayFile = v;
+      o.verifyReplay = true;
+      o.headless = true;
+    }
     else if (a == "--seed") {
       if (!value(v)) return false;
       if (!ParseNumber(v, o.seed)) { error = "--seed takes a whole number, not '" + std::string(v) + "'"; return false; }
@@ -104,7 +119,11 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
       return false;
     }
   }
-  if ((o.headless || !o.screenshot.empty()) && o.scene.empty() && !o.checkContent) {
+  if (o.verifyReplay && !o.recordFile.empty()) {
+    error = "--record cannot be given with --verify-replay (use --replay FILE --record NEW to record again)";
+    return false;
+  }
+  if ((o.headless || !o.screenshot.empty()) && o.scene.empty() && !o.checkContent && o.replayFile.empty()) {
     error = "--headless and --screenshot need --scene NAME";
     return false;
   }

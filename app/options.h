@@ -44,6 +44,9 @@ struct Options {
   std::string contentDir;
   std::string screenshot;
   std::string scenario;
+  std::string recordFile;  ///< --record: write a replay of this run
+  std::string replayFile;  ///< --replay or --verify-replay: play this replay again
+  bool verifyReplay = false;  ///< --verify-replay: check the world against the replay's digests
   int width = 1280;
   int height = 720;
 };

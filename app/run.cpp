@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/input_script.h"
+#include "app/replay.h"
 #include "app/scenario.h"
 #include "engine/core/launch_options.h"
 #include "engine/core/log.h"
@@ -158,6 +159,15 @@ void FeedInput(World& world, const std::string& kind, const Json& e) {
     else if (phase == "move") input.PointerMove(id, p);
     else if (phase == "up") input.PointerUp(id, p);
     else Log::Error("input: a pointer event is \"down\", \"move\" or \"up\", not {}", e["pointer"].dump());
+  } else if (kind == "pad") {
+    int pad = e["pad"].get<int>();
+    if (e.contains("button")) input.SetPadButton(pad, e["button"].get<std::string>(), e.value("down", true));
+    else if (e.contains("axis")) input.SetPadAxis(pad, e["axis"].get<std::string>(), e.value("value", 0.0f));
+    else input.RemovePad(pad);
+  } else if (kind == "releaseAll") {
+    input.ReleaseAll();
+  } else if (kind == "focus") {
+    Services::FocusChanged().Raise(e["focus"].get<bool>());
   }
 }
 
@@ -192,12 +202,21 @@ void PrepareWorld(World& world, const Options& o) {
   }();
   (void)kFollowsChanges;
   ApplySettings(world);
+  InputHooks::Set(FeedInput);
   LaunchOptions::autopilot = o.autopilot;
   LaunchOptions::playAgain = o.playAgain;
   LaunchOptions::area = o.area;
 }
 
-bool RunHeadless(const Options& o, Json& summary, std::string& error, const std::function<void(World&)>& atEnd) {
+bool RunHeadless(const Options& given, Json& summary, std::string& error, const std::function<void(World&)>& atEnd) {
+  // A replay brings its own seed, scene, options, input, save and frame times.
+  ReplayFile replay;
+  if (!given.replayFile.empty() && !ReadReplay(given.replayFile, replay, error)) return false;
+  const Options o = given.replayFile.empty() ? given : ReplayOptions(given, replay);
+  const bool replaying = !given.replayFile.empty();
+  if (replaying && replay.content != ContentDigest(Content::Root()))
+    std::fprintf(stderr, "[warning] %s was recorded with other content; playing it on this content\n",
+                 given.replayFile.c_str());
   Random::Seed(o.seed);
   Time::Reset();
   // Each run reports its own once-only warnings, so a second run in one process repeats the first.
@@ -209,6 +228,7 @@ bool RunHeadless(const Options& o, Json& summary, std::string& error, const std:
   std::unique_ptr<SettingsStore> store;
   if (!o.saveFile.empty()) store = std::make_unique<SqliteSettingsStore>(o.saveFile);
   else store = std::make_unique<MemorySettingsStore>();
+  if (replaying) FillStore(*store, replay.save);
   Services::SetSettings(store.get());
   if (!o.saveSets.empty()) {
     // Checked against the configured entries, so a typo cannot start a run from defaults.
@@ -232,12 +252,18 @@ bool RunHeadless(const Options& o, Json& summary, std::string& error, const std:
                    static_cast<int>(text.size()), text.data());
   });
 
+  ReplayRecorder recorder;
+  if (!o.recordFile.empty()) {
+    recorder.Begin(o, *store, Content::Root());
+    script.onFire = [&recorder](const Json& e) { recorder.Event(e, e["frame"].get<long>()); };
+  }
+
   bool ok = true;
   {
     World world;
     world.headless = true;
+    world.takesFrameTime = replaying;
     PrepareWorld(world, o);
-    InputHooks::Set(FeedInput);
     if (!world.LoadSceneNow(o.scene)) {
       error = "cannot load scene '" + o.scene + "'";
       ok = false;
@@ -256,9 +282,26 @@ bool RunHeadless(const Options& o, Json& summary, std::string& error, const std:
           ok = false;
           break;
         }
-        world.RunFrame(Time::kHeadlessFrameTime);
+        const float frameSeconds = replaying ? replay.frameTimes[static_cast<size_t>(f)] : Time::kHeadlessFrameTime;
+        world.RunFrame(frameSeconds);
         if (f == 0) Log::Info("first frame run");  // start-up benchmarks wait for this line
         peakObjects = std::max(peakObjects, world.ObjectCount());
+        recorder.EndFrame(world, f + 1, frameSeconds);
+        if (given.verifyReplay && (f + 1) % kReplayCheckpointFrames == 0) {
+          auto recorded = std::find_if(replay.checkpoints.begin(), replay.checkpoints.end(),
+                                       [&](const ReplayCheckpoint& c) { return c.frame == f + 1; });
+          if (recorded != replay.checkpoints.end()) {
+            std::string diff = FirstDifference(*recorded, TakeCheckpoint(world, f + 1));
+            if (!diff.empty()) {
+              error = given.replayFile + ": the world differs from the recording at frame " + std::to_string(f + 1) +
+                      ": " + diff + " (a change meant to alter play records it again: thunderclaw --headless --replay " +
+                      given.replayFile + " --record " + given.replayFile + ")";
+              summary["replay"] = {{"verified", false}, {"differsAtFrame", f + 1}};
+              ok = false;
+              break;
+            }
+          }
+        }
         if (soak && (f + 1) % kHourFrames == 0) {
           const auto now = std::chrono::steady_clock::now();
           std::fprintf(stderr, "soak hour %ld: %.1f s wall, %zu objects, %zu units\n", (f + 1) / kHourFrames,
@@ -293,6 +336,15 @@ bool RunHeadless(const Options& o, Json& summary, std::string& error, const std:
   Log::RemoveSink(sink);
   summary["log"] = {{"errors", errors}, {"warnings", warnings}};
   Services::SetSettings(nullptr);
+  if (ok && given.verifyReplay)
+    summary["replay"] = {{"verified", true}, {"checkpoints", replay.checkpoints.size()}};
+  if (recorder.active()) {
+    std::string writeError;
+    if (!recorder.Write(o.recordFile, writeError)) {
+      error += (error.empty() ? "" : "\n") + writeError;
+      ok = false;
+    }
+  }
   return ok;
 }
 
@@ -343,8 +395,12 @@ int RunApp(const Options& o) {
     bool ok = RunHeadless(o, summary, error);
     if (!ok) {
       std::fprintf(stderr, "%s\n", error.c_str());
-      return 2;
+      // A replay that plays differently is a failed check, not a bad command line.
+      return summary.contains("replay") ? 1 : 2;
     }
+    if (o.verifyReplay)
+      std::fprintf(stderr, "%s: the world matches the recording at all %zu checkpoints\n", o.replayFile.c_str(),
+                   summary["replay"]["checkpoints"].get<size_t>());
     std::printf("%s\n", summary.dump(2).c_str());
     return 0;
   }

@@ -487,7 +487,8 @@ void World::RunPhysicsStep() {
 }
 
 void World::RunFrame(float realSeconds) {
-  Time::realFrameTime = headless ? Time::kHeadlessFrameTime : std::min(realSeconds, Time::kMaxFrameTime);
+  Time::realFrameTime =
+      headless && !takesFrameTime ? Time::kHeadlessFrameTime : std::min(realSeconds, Time::kMaxFrameTime);
   Time::frameTime = std::min(Time::realFrameTime * Time::timeScale, Time::kMaxFrameTime);
   if (Time::frameTime < 0) Time::frameTime = 0;
   Time::time += Time::frameTime;

@@ -128,6 +128,9 @@ class World {
 
   /// Frame time source: headless worlds use a fixed step.
   bool headless = true;
+  /// Headless frames are a fixed 1/60 s unless this is set: then RunFrame's time is used, as in a
+  /// window (a replay of a windowed run).
+  bool takesFrameTime = false;
 
   // Used by Component.
   void ScheduleCall(Component* c, std::string_view method, float delay, float period);

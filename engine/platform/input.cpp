@@ -170,7 +170,30 @@ bool Input::ScreenButtonHeld(std::string_view name) const {
 
 // ---- entry points ----
 
-void Input::Enqueue(Queued q) { queue_.push_back(std::move(q)); }
+void Input::Enqueue(Queued q) {
+  if (recorder) {
+    Json e;
+    switch (q.kind) {
+      case QueuedKind::Key: e = {{"key", Keys().names()[static_cast<size_t>(q.index)]}, {"down", q.down}}; break;
+      case QueuedKind::Pointer:
+        e = {{"pointer", q.phase == PointerPhase::Down ? "down" : q.phase == PointerPhase::Move ? "move" : "up"},
+             {"id", q.id}, {"pos", {q.position.x, q.position.y}}};
+        break;
+      case QueuedKind::PadButton:
+        e = {{"pad", q.id}, {"button", PadButtons().names()[static_cast<size_t>(q.index)]}, {"down", q.down}};
+        break;
+      case QueuedKind::PadAxis:
+        e = {{"pad", q.id}, {"axis", PadAxes().names()[static_cast<size_t>(q.index)]}, {"value", q.value}};
+        break;
+      case QueuedKind::PadRemoved: e = {{"pad", q.id}, {"removed", true}}; break;
+      case QueuedKind::ReleaseAll: e = {{"releaseAll", true}}; break;
+      case QueuedKind::ScreenButton:
+      case QueuedKind::ScreenAxis: break;
+    }
+    if (!e.is_null()) recorder(e);
+  }
+  queue_.push_back(std::move(q));
+}
 
 void Input::PressKey(std::string_view key) {
   int i = KeyIndexOrWarn(key);

@@ -2,6 +2,7 @@
 // Keyboard, pointer (mouse and touch), gamepad and on-screen controls, read once per frame,
 // with named commands on top. Knows nothing of SDL: the window and scripted input feed it.
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "engine/core/event.h"
 #include "engine/core/math.h"
+#include "engine/core/reflect.h"
 #include "engine/core/world.h"
 #include "engine/platform/input_binding.h"
 
@@ -117,6 +119,11 @@ class Input : public WorldSystem {
   void SetScreenAxis(std::string_view name, float value);
   /// Releases every key, pointer, pad button and on-screen control (focus lost).
   void ReleaseAll();
+
+  /// Hears every happening from outside the world as it is queued (keys, pointers, pads,
+  /// release-all; not on-screen controls, which widgets make from pointers), in the form of a
+  /// headless input file's event. Replays record through it.
+  std::function<void(const Json& event)> recorder;
 
   static bool IsKeyName(std::string_view key);
   static const std::vector<std::string>& KeyNames();

@@ -25,11 +25,14 @@ class SettingsStore {
   /// Removes every key, durably at once, and drops the staged writes.
   virtual void DeleteAll() = 0;
 
- protected:
   /// What one key holds: an int or a string, never both.
   using Value = std::variant<int, std::string>;
   /// Values by key; std::less<> lets a string_view look a key up without a copy.
   using ValueMap = std::map<std::string, Value, std::less<>>;
+  /// Every key with what reads see now (a replay records the save it started from).
+  virtual ValueMap Entries() const { return {}; }
+
+ protected:
 
   /// Shared read rule: the int under `key`, or `defaultValue` when absent or of the other kind.
   static int IntIn(const ValueMap& values, std::string_view key, int defaultValue);
@@ -65,6 +68,7 @@ class MemorySettingsStore : public SettingsStore {
   /// Clears every key; durable at once unless `failFlushes` is set (then the next good Flush carries it).
   void DeleteAll() override;
 
+  ValueMap Entries() const override { return values_; }
   /// True when something staged (a write or a wipe) is not durable yet.
   bool HasUnflushedChanges() const { return values_ != durable_; }
   /// Forgets everything not made durable, as the next launch after the process died would see it.

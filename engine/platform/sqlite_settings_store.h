@@ -41,6 +41,7 @@ class SqliteSettingsStore : public SettingsStore {
   bool FlushWaiting();
   /// Deletes every key in its own transaction, so the wipe lasts even without a later Flush().
   void DeleteAll() override;
+  ValueMap Entries() const override { return values_; }
 
   /// The database file this store was opened on.
   const std::string& path() const { return path_; }

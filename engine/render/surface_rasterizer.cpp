@@ -276,7 +276,7 @@ void SurfaceRasterizer::SetTarget(const PixelTarget& t) {
 void SurfaceRasterizer::Flush() {
   if (commands_.empty()) return;
   if (target_.pixels) {
-    if (gWorkers <= 1 || !shareRows_) Run(0, 1);
+    if (!shareRows_ || gWorkers <= 1) Run(0, 1);
     else Pool().Run([this](int share, int shares) { Run(share, shares); });
   }
   commands_.clear();

@@ -30,6 +30,9 @@ bool RageMode::TrailColours(int kind, Color& start, Color& end) {
 }
 
 void RageMode::FirstFrame() {
+  RageTally& tally = world().System<RageTally>();
+  tally.entered = 0;
+  tally.seconds = 0;
   if (UnitBase* unit = user.Get())
     unit->OnDeath.Add(this, [this] {
       // A hero that dies in rage gives everything back at once rather than draining on.
@@ -50,6 +53,7 @@ void RageMode::Frame() {
   const float dt = Time::frameTime;
   if (meter->UseResource(energyUseRate * dt)) {
     secondsInRage += dt;
+    world().System<RageTally>().seconds += dt;
   } else {
     rageActive = false;
     EndRage();
@@ -58,6 +62,7 @@ void RageMode::Frame() {
 
 void RageMode::StartRage() {
   ++timesEntered;
+  ++world().System<RageTally>().entered;
   if (AddResourceOnDealDamage* g = dmgGain.Get()) {
     tempDmgGain = g->resourceAmp;
     g->resourceAmp = 0;

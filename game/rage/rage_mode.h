@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/world.h"
 #include "engine/render/trail_renderer.h"
 #include "game/modifiers/add_resource_on_deal_damage.h"
 #include "game/modifiers/add_resource_on_take_damage.h"
@@ -18,6 +19,14 @@
 #include "game/units/unit_energy.h"
 
 namespace tc {
+
+/// The run's rage so far, kept by the world so the report outlives a hero removed after a fall.
+class RageTally : public WorldSystem {
+ public:
+  explicit RageTally(World&) {}
+  int entered = 0;
+  float seconds = 0;
+};
 
 /// A hero modifier around its own meter (`energy`). When the meter is full, rage starts: the
 /// meter stops filling and drains `energyUseRate` per second, the trails light up in the kind's
@@ -80,7 +89,7 @@ class RageMode : public Component {
     d.Field("secondsInRage", &RageMode::secondsInRage);
   }
 
-  /// Ends a running rage when the hero dies.
+  /// Starts the run's tally afresh; ends a running rage when the hero dies.
   void FirstFrame() override;
   /// Starts rage on a full meter; drains it, or ends rage when the drain cannot be paid.
   void Frame() override;

@@ -1,4 +1,5 @@
-// The run section's "rage": how often the hero's rage started and how many game seconds it lasted.
+// The run section's "rage": how often the hero's rage started and how many game seconds it lasted,
+// also after the hero itself was removed.
 #include "engine/core/summary.h"
 #include "engine/core/world.h"
 #include "game/rage/rage_mode.h"
@@ -7,9 +8,9 @@ namespace tc {
 namespace {
 
 Json RageField(World& world) {
-  RageMode* rage = world.FindFirst<RageMode>();
-  if (!rage) return nullptr;
-  return Json{{"entered", rage->timesEntered}, {"seconds", rage->secondsInRage}};
+  const RageTally* tally = world.FindSystem<RageTally>();
+  if (!tally) return nullptr;
+  return Json{{"entered", tally->entered}, {"seconds", tally->seconds}};
 }
 
 [[maybe_unused]] const bool kRageField = RunSummary::AddSectionField("run", "rage", RageField);

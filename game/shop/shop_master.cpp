@@ -40,7 +40,11 @@ void ShopMaster::FirstFrame() {
 }
 
 void ShopMaster::Frame() {
-  if (world().System<Input>().KeyPressed("Escape")) Back();
+  if (!world().System<Input>().KeyPressed("Escape")) return;
+  // Escape closes the item's details first, as their close button does; then it leaves.
+  ShopItemView* view = display.Get();
+  if (view && view->object().activeInHierarchy()) view->Close();
+  else Back();
 }
 
 void ShopMaster::LoadData() {

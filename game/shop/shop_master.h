@@ -84,7 +84,7 @@ class ShopMaster : public Component {
   void Destroyed() override;
   /// Loads the data, then shows the video button or waits for a rewarded ad to load.
   void FirstFrame() override;
-  /// Escape leaves for the menu.
+  /// Escape closes the details when they are open, else leaves for the menu.
   void Frame() override;
 
   /// Shows the balance, sets up every entry, row and the detail view, redraws the preview.

@@ -168,3 +168,37 @@ TEST_F(MenuTest, HiddenEntriesForScenesTheGameDoesNotHave) {
 
 }  // namespace
 }  // namespace tc::test
+
+namespace tc::test {
+namespace {
+
+TEST(MenuFromARun, TheRunsCampaignButtonOpensTheMenuOnThatAreasCampaignPage) {
+  Time::Reset();
+  MemorySettingsStore store;
+  Services::SetSettings(&store);
+  World world;
+  world.BeginBatch();
+  world.CreateObject("Save")->AddComponent<DataSaveSentinel>();
+  auto* campaign = world.CreateObject("Campaign")->AddComponent<CampaignSentinel>();
+  campaign->swampStages = FiveStages(Area::Swamp);
+  campaign->mountainStages = FiveStages(Area::Mountain);
+  campaign->cityStages = FiveStages(Area::City);
+  campaign->openCampaign = true;
+  campaign->openAreaTarget = Area::Mountain;
+  SceneObject* pages = world.CreateObject("Pages");
+  SceneObject* title = world.CreateObject("Menu", pages);
+  SceneObject* stages = world.CreateObject("Campaign", pages);
+  auto* menu = world.CreateObject("MenuMaster")->AddComponent<MainMenuMaster>();
+  menu->pages = pages;
+  world.EndBatch();
+  stages->SetActive(false);
+  world.RunFrame(Time::kHeadlessFrameTime);
+  EXPECT_TRUE(stages->activeSelf());
+  EXPECT_FALSE(title->activeSelf());
+  EXPECT_EQ(campaign->currentArea, Area::Mountain);
+  EXPECT_FALSE(campaign->openCampaign) << "only the one visit opens there";
+  Services::SetSettings(nullptr);
+}
+
+}  // namespace
+}  // namespace tc::test

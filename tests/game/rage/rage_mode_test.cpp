@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/summary.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "game/rage/rage_mode.h"
@@ -204,6 +205,17 @@ TEST_F(RageModeTest, HitsDoNotFillTheMeterInRageAndARefillDoesNotStartASecondRag
   const float after = meter->amount;
   unit->TakeDamage(hit);
   EXPECT_FLOAT_EQ(meter->amount, after + 0.25f * (40 - unit->armor));
+}
+
+TEST_F(RageModeTest, TheRunReportsItsRageEvenAfterTheHeroIsGone) {
+  Fill();
+  Frames(61);
+  world.Destroy(&unit->object());
+  Frames(1);
+  Json summary = {{"run", Json::object()}};
+  RunSummary::Collect(world, summary);
+  EXPECT_EQ(summary["run"]["rage"]["entered"], 1);
+  EXPECT_NEAR(summary["run"]["rage"]["seconds"].get<double>(), 1.0, 0.02);
 }
 
 TEST_F(RageModeTest, WithoutADrainRageNeverEnds) {

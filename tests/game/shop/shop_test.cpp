@@ -451,9 +451,18 @@ TEST_F(ShopTest, EachSuccessFlashesAndRedrawsThePreviewAtItsPeak) {
   EXPECT_EQ(Plays("shop_success"), 2);
 }
 
-TEST_F(ShopTest, EscapeLeavesForTheMenu) {
+TEST_F(ShopTest, EscapeClosesTheDetailsThenLeavesForTheMenu) {
   Build(0);
-  world->System<Input>().PressKey("Escape");
+  Input& input = world->System<Input>();
+  Entry(1).Select();
+  ASSERT_TRUE(view->object().activeSelf());
+  input.PressKey("Escape");
+  Frames(1);
+  input.ReleaseKey("Escape");
+  Frames(1);
+  EXPECT_FALSE(view->object().activeSelf());
+  EXPECT_TRUE(loadedScenes.empty());
+  input.PressKey("Escape");
   Frames(1);
   EXPECT_EQ(loadedScenes, std::vector<std::string>{"Entrance"});
 }
