@@ -270,7 +270,9 @@ void Autopilot::Decide(PlayerControllerProxy& p, SceneObject& h) {
     if (dy < -0.5f || dy > 4) continue;
     if (u->affinity == Affinity::Enemy && Vec2::Distance(at, feet) <= smashRadius) ++near;
     if (dx >= -heroHalfWidth * 2 && dx <= punchRange) inReach = true;
-    if (dx >= -0.3f && dx <= grabRange && u->GetComponent<ThrowableUnit>()) grabbableInReach = true;
+    // Worth carrying: a throwable fighter (debris and crates are punched out of the way).
+    if (dx >= -0.3f && dx <= grabRange)
+      if (const ThrowableUnit* t = u->GetComponent<ThrowableUnit>(); t && t->isWeaponable) grabbableInReach = true;
     if (dx >= -0.3f && dx <= 1.2f) blocked = true;
     if (dx >= -0.3f && dx <= punchRange && sinceProgress_ >= stuckTime) blocked = true;  // a wide one
     if (u->affinity == Affinity::Enemy && dx >= 0) nearestAhead = std::fmin(nearestAhead, dx);

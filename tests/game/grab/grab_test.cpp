@@ -3,6 +3,7 @@
 #include "engine/physics/box_collider2d.h"
 #include "game/grab/action_grab_throw.h"
 #include "game/grab/condition_grabbed_object.h"
+#include "game/grab/throwable_fragments.h"
 #include "game/grab/throwable_unit.h"
 #include "game/modifiers/object_remover.h"
 #include "game/projectiles/bullet.h"
@@ -242,6 +243,30 @@ TEST_F(Grab, ABrokenWeaponHandsOverToTheNextWeaponHeld) {
   EXPECT_TRUE(swing->actions.empty());
   EXPECT_FALSE(grab->isWeaponized);
   EXPECT_EQ(armed->CheckCondition(), 0);
+}
+
+TEST_F(Grab, BuildingFragmentsCanBeCarriedAndThrown) {
+  auto* addon = world.CreateObject("Building")->AddComponent<ThrowableFragments>();
+  addon->throwDamage = 20;
+  UnitBase* piece = MakeUnit("Fragment", 8, Affinity::Enemy, {5, -3}, true);
+  SceneObject* dust = world.CreateObject("Dust");  // not a unit: left alone
+  addon->OnFragmentsGenerated({&piece->object(), dust});
+  auto* t = piece->GetComponent<ThrowableUnit>();
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(dust->GetComponent<ThrowableUnit>(), nullptr);
+  Bullet* b = piece->GetComponent<Bullet>();
+  ASSERT_NE(b, nullptr);
+  EXPECT_FALSE(b->IsEnabled());
+  UnitBase* target = MakeUnit("Target", 100, Affinity::Enemy, {9, 0}, true);
+  Frames(1);
+  OpenWindow();
+  grab->TriggerEnter(ColliderOf(t));
+  ASSERT_TRUE(t->isHeld);
+  ThrowNow();
+  EXPECT_TRUE(b->IsEnabled());
+  EXPECT_EQ(b->affinity, Affinity::Player);
+  b->TriggerHit(*target);
+  EXPECT_FLOAT_EQ(target->hp, 80);
 }
 
 }  // namespace
