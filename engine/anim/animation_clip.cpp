@@ -10,6 +10,7 @@ namespace tc {
 void Serializer<Keyframe>::Load(Keyframe& k, const Json& j, LoadContext& ctx) {
   if (!j.is_array() || j.size() != 2 || !j[0].is_number())
     return ctx.Error(std::string("expected a key [time, value], got ") + JsonTypeName(j));
+  if (!JsonNumberFits<float>(j[0])) return ctx.Error("key time out of range: " + j[0].dump());
   k.time = j[0].get<float>();
   k.value = j[1];
 }
@@ -41,6 +42,10 @@ bool ReadKey(const ClipTrack& track, Keyframe& k, LoadContext& ctx) {
     }
     case AnimProperty::Scale: {
       if (v.is_number()) {
+        if (!JsonNumberFits<float>(v)) {
+          ctx.Error("number out of range: " + v.dump());
+          return false;
+        }
         k.v[0] = k.v[1] = v.get<float>();
         return true;
       }
@@ -86,15 +91,16 @@ bool ReadKey(const ClipTrack& track, Keyframe& k, LoadContext& ctx) {
       k.flag = v.get<bool>();
       return true;
     case AnimProperty::Field:
-      if (!v.is_boolean() && !v.is_number()) {
-        ctx.Error(std::string("expected true/false or a number for a field key, got ") + JsonTypeName(v));
+      if (!v.is_boolean() && !JsonNumberFits<float>(v)) {
+        ctx.Error(v.is_number() ? "number out of range: " + v.dump()
+                                : std::string("expected true/false or a number for a field key, got ") + JsonTypeName(v));
         return false;
       }
       k.v[0] = v.is_boolean() ? (v.get<bool>() ? 1.0f : 0.0f) : v.get<float>();
       return true;
     default:
-      if (!v.is_number()) {
-        ctx.Error(std::string("expected a number, got ") + JsonTypeName(v));
+      if (!JsonNumberFits<float>(v)) {
+        ctx.Error(v.is_number() ? "number out of range: " + v.dump() : std::string("expected a number, got ") + JsonTypeName(v));
         return false;
       }
       k.v[0] = v.get<float>();

@@ -56,6 +56,8 @@ void SetWait(RoutineState* s, WaitKind kind, double seconds, std::function<bool(
 }  // namespace detail
 
 World::World() {
+  static uint64_t worlds = 0;
+  serial_ = ++worlds;
   previous_ = gCurrent;
   gCurrent = this;
 }

@@ -172,7 +172,17 @@ class World {
   }
   template <class T>
   const ComponentList& RosterOf() const {
-    return Roster(std::type_index(typeid(T)), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
+    // The last world that asked keeps its answer here, so a look-up every frame costs no hash.
+    struct Last {
+      uint64_t world = 0;
+      const ComponentList* list = nullptr;
+    };
+    thread_local Last last;
+    if (last.world != serial_) {
+      last.list = &Roster(std::type_index(typeid(T)), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
+      last.world = serial_;
+    }
+    return *last.list;
   }
   const ComponentList& Roster(std::type_index type, bool (*matches)(Component*)) const;
   /// The rosters that components of `c`'s class belong to.
@@ -194,6 +204,7 @@ class World {
   std::vector<SceneObject*> rootPtrs_;
   size_t objectCount_ = 0;
   uint64_t hierarchyVersion_ = 0;
+  uint64_t serial_ = 0;  // unique to this world among every world made in the process
   uint64_t nextObjectId_ = 1;
   uint64_t nextComponentIndex_ = 1;
 

@@ -30,6 +30,8 @@ int Content(const uint8_t* data, size_t size) {
     ctx.ResolveFixups();
     world.EndBatch();
   }
+  // A few frames, so what the components make of their data at their first frames runs too.
+  for (int frame = 0; frame < 10; ++frame) world.RunFrame(Time::kHeadlessFrameTime);
   return 0;
 }
 

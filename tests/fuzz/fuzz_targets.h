@@ -8,7 +8,7 @@
 namespace tc::fuzz {
 
 /// A content file: a scene (an object with "objects"), a data asset (one with "type") or an
-/// object description as in a template, loaded against the repository's content.
+/// object description as in a template, loaded against the repository's content and run for 10 frames.
 int Content(const uint8_t* data, size_t size);
 /// A settings file opened, read, written and flushed by the SQLite store.
 int SaveStore(const uint8_t* data, size_t size);

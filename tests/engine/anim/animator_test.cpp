@@ -266,6 +266,16 @@ TEST_F(AnimatorTest, BadControllersAreReportedWithFileAndPlace) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Animator has no state 'Nowhere'"));
 }
 
+TEST_F(AnimatorTest, KeysPastAFloatAreReportedNotMadeInfinite) {
+  LogCapture log;
+  auto* clip = Asset<AnimationClip>("test/out_of_range");
+  ASSERT_NE(clip, nullptr);
+  for (const char* want : {"out_of_range.json: /tracks/0/keys/1: number out of range: 1e+300",
+                           "out_of_range.json: /tracks/0/keys/2: key time out of range: 1e+39",
+                           "out_of_range.json: /tracks/1/keys/0: number out of range: -1e+39"})
+    EXPECT_TRUE(log.Contains(LogLevel::Error, want)) << want << "\n" << log.Text();
+}
+
 TEST_F(AnimatorTest, DestroyingTheAnimatorPutsPropertiesBack) {
   Animator* a = MakeDino("test/dino");
   a->SetTrigger("roar");

@@ -7,6 +7,7 @@
 #include "build_fixture.h"
 #include "game/modifiers/heal_on_take_damage.h"
 #include "game/skills/action_nothing.h"
+#include "engine/anim/animation_clip.h"
 
 namespace tc::test {
 namespace {
@@ -64,15 +65,15 @@ TEST_F(PlayerUpgraderTest, TheBareHeroIsTheTemplate) {
 TEST_F(PlayerUpgraderTest, EverySpecialLineChangesWhatItNamesAndNothingElse) {
   // What each special must change on the hero; every special of the catalogue needs a row.
   const std::map<std::string, std::set<std::string>> expected = {
-      {"pounce", {"Punch.actions", "Punch.icon"}},
+      {"pounce", {"Punch.actions", "Punch.icon", "clips"}},
       {"deflect", {"Block.blocker", "Block.energy", "Block.icon"}},
       {"absorb", {"absorb", "Block.energy", "Block.icon"}},
-      {"wing_blast", {"Block.actions", "Block.energy", "Block.icon"}},
+      {"wing_blast", {"Block.actions", "Block.energy", "Block.icon", "clips"}},
       {"power_roar", {"Roar.actions", "Roar.energy", "Roar.icon"}},
-      {"charge", {"Roar.actions", "Roar.energy", "Roar.icon"}},
-      {"tornado_bite", {"Roar.actions", "Roar.energy", "Roar.icon"}},
-      {"summon_sun", {"Roar.actions", "Roar.energy", "Roar.icon"}},
-      {"talon_strike", {"Smash.actions", "Slam.actions", "Smash.icon"}},
+      {"charge", {"Roar.actions", "Roar.energy", "Roar.icon", "clips"}},
+      {"tornado_bite", {"Roar.actions", "Roar.energy", "Roar.icon", "clips"}},
+      {"summon_sun", {"Roar.actions", "Roar.energy", "Roar.icon", "clips"}},
+      {"talon_strike", {"Smash.actions", "Slam.actions", "Smash.icon", "clips"}},
       {"crash_damage", {"crash.damage"}},
       {"deflect_chance", {"autoDeflect"}},
       {"none", {}},
@@ -124,6 +125,25 @@ TEST_F(PlayerUpgraderTest, AnotherItemsSpecialForTheSameSkillReplacesTheEarlierO
   ASSERT_EQ(attack->actions.size(), 3u);
   EXPECT_EQ(attack->actions[2].Get(), On<ActionMeleeAttack>("Roar/ChargeHorns"));
   EXPECT_FLOAT_EQ(On<ConditionEnergy>("Roar")->requiredEnergy, 20);
+}
+
+TEST_F(PlayerUpgraderTest, ASpecialsClipPlaysInPlaceOfItsSlotsClip) {
+  UnequipAll();
+  Equip("legs", "archaeo_legs", 0);
+  upgrader->Setup();
+  Animator* anim = hero->Find("Art")->GetComponent<Animator>();
+  auto* attack5 = Assets::Find<AnimationClip>("Attack5");
+  auto* inAir = Assets::Find<AnimationClip>("InAirSlam");
+  EXPECT_EQ(anim->overrides().Resolve(attack5), Assets::Find<AnimationClip>("hero/talon_strike"));
+  EXPECT_EQ(anim->overrides().Resolve(inAir), Assets::Find<AnimationClip>("hero/in_air_talon"));
+  // The smash's use plays it: the slot's trigger takes the animator to its state (in the air here,
+  // with no ground under the hero: the diving slam's).
+  hero->GetComponent<UnitEnergy>()->amount = 100;
+  Frames(2);
+  ASSERT_TRUE(On<Skill>("Smash")->Use());
+  Frames(6);  // past the cross-fade
+  EXPECT_EQ(anim->CurrentStateName(), "InAirSlam");
+  EXPECT_EQ(anim->CurrentClip(), Assets::Find<AnimationClip>("hero/in_air_talon"));
 }
 
 TEST_F(PlayerUpgraderTest, TalonStrikeReplacesTheLeapButKeepsTheCrouchAndAddsItsTrailOncePerBuild) {
