@@ -60,6 +60,8 @@ int RunWindowed(const Options& given, const WindowFrameHook& afterFrame) {
     o.seed = static_cast<uint64_t>(std::time(nullptr));
     o.seedGiven = true;
   }
+  // A recording names the scene it began in, whichever the game chose.
+  o.scene = StartScene(o);
   Random::Seed(o.seed);
   Time::Reset();
   WindowOptions wo;
@@ -129,7 +131,7 @@ int RunWindowed(const Options& given, const WindowFrameHook& afterFrame) {
       PlayerSettings::Current().fullscreen = on;
       PlayerSettings::Changed();
     });
-    if (!world.LoadSceneNow(StartScene(o))) code = 2;
+    if (!world.LoadSceneNow(o.scene)) code = 2;
     // With --seconds (wall-clock time) or --frames the window closes itself: soak, CI and
     // start-up measurements.
     const auto start = std::chrono::steady_clock::now();

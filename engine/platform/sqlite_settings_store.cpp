@@ -52,12 +52,8 @@ constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 // SQLite's words, led by what the system said when that is plainer: "disk I/O error" is how a
 // full disk shows when the shared-memory file cannot grow.
 std::string Message(sqlite3* db, int rc) {
-  const char* text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-  std::string base = fmt::format("{} (code {})", text ? text : sqlite3_errstr(rc), rc);
-  int system = db ? sqlite3_system_errno(db) : 0;
-  if ((rc & 0xff) == SQLITE_FULL || system == ENOSPC) return "the disk is full: " + base;
-  if (system == EACCES || system == EPERM || (rc & 0xff) == SQLITE_PERM) return "permission denied: " + base;
-  return base;
+  const char* text = db ? sqlite3_errmsg(db) : nullptr;
+  return SqliteSettingsStore::FailureText(text ? text : sqlite3_errstr(rc), rc, db ? sqlite3_system_errno(db) : 0);
 }
 
 // The layout this store writes; a file holding anything else belongs to someone else.
@@ -436,6 +432,13 @@ bool SqliteSettingsStore::Commit(bool wipe, std::string& error) {
 
 void SqliteSettingsStore::ReportFailure(const std::string& message) {
   if (reportedFailures_.insert(message).second) Log::Error(message);
+}
+
+std::string SqliteSettingsStore::FailureText(std::string_view sqliteText, int rc, int systemErrno) {
+  std::string base = fmt::format("{} (code {})", sqliteText, rc);
+  if ((rc & 0xff) == SQLITE_FULL || systemErrno == ENOSPC) return "the disk is full: " + base;
+  if (systemErrno == EACCES || systemErrno == EPERM || (rc & 0xff) == SQLITE_PERM) return "permission denied: " + base;
+  return base;
 }
 
 std::string SqliteSettingsStore::DefaultPath(std::string_view fileName) {

@@ -48,6 +48,10 @@ class SqliteSettingsStore : public SettingsStore {
   /// True while a database file backs the store; false when it runs in memory only.
   bool persistent() const { return db_ != nullptr; }
 
+  /// How a failure reads in the log: SQLite's words and code, led by what the system's error
+  /// says plainly when it does ("the disk is full", "permission denied").
+  static std::string FailureText(std::string_view sqliteText, int rc, int systemErrno);
+
   /// `$XDG_DATA_HOME/thunderclaw/<fileName>`, else `$HOME/.local/share/thunderclaw/<fileName>`;
   /// creates the missing folders with mode 0700.
   static std::string DefaultPath(std::string_view fileName);

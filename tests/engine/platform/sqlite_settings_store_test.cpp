@@ -2,10 +2,12 @@
 #include "engine/platform/sqlite_settings_store.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -481,6 +483,23 @@ INSTANTIATE_TEST_SUITE_P(
                }},
         NoFile{"NoPath", [](const TempDir&) -> std::optional<std::string> { return std::string(); }}),
     test::CaseName());
+
+// Failures read as what they are: a full disk shows as an I/O error of the shared-memory file.
+TEST(SqliteSettingsStoreMessages, SayWhatTheSystemSaid) {
+  struct Case {
+    const char* text;
+    int rc;
+    int system;
+    const char* expected;
+  } cases[] = {
+      {"disk I/O error", SQLITE_IOERR_SHMSIZE, ENOSPC, "the disk is full: disk I/O error (code 4874)"},
+      {"database or disk is full", SQLITE_FULL, 0, "the disk is full: database or disk is full (code 13)"},
+      {"unable to open database file", SQLITE_CANTOPEN, EACCES, "permission denied: unable to open database file (code 14)"},
+      {"database is locked", SQLITE_BUSY, 0, "database is locked (code 5)"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SqliteSettingsStore::FailureText(c.text, c.rc, c.system), c.expected) << c.text;
+}
 
 // Where the file lives by default.
 
