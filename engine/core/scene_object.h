@@ -119,6 +119,8 @@ class SceneObject {
   }
 
   bool IsMarkedForDestroy() const { return markedForDestroy_; }
+  /// Whether any of its components (freed ones aside) has a trigger or collision handler.
+  bool HearsContacts() const { return contactListeners_ > 0; }
   /// Scene-rooted path of names, "/A/B".
   std::string Path() const;
 
@@ -140,6 +142,7 @@ class SceneObject {
   bool activeInHierarchy_ = true;
   bool markedForDestroy_ = false;
   bool keepAcrossScenes_ = false;
+  uint32_t contactListeners_ = 0;  // components whose class has a contact handler
   Vec3 localPosition_;
   float localRotation_ = 0;
   Vec3 localScale_{1, 1, 1};

@@ -134,6 +134,7 @@ void World::OnComponentAttached(Component* c) {
   c->callbacks_ = mask;
   if (mask & kCallFrame) frameList_.Add(c, c->creationIndex_);
   if (mask & kCallPhysicsStep) physicsList_.Add(c, c->creationIndex_);
+  if (mask & kCallContacts) ++c->object_->contactListeners_;
   for (uint32_t r : RostersOfClass(c)) rosters_[r]->list.Add(c, c->creationIndex_);
   pendingFirstFrame_.push_back(c);
   if (batchDepth_ > 0) pendingCreated_.push_back(c);
@@ -257,6 +258,7 @@ void World::FlushDestroyed() {
       if (!allComponents_.Remove(c, c->creationIndex_)) continue;  // listed twice
       if (c->callbacks_ & kCallFrame) frameList_.Remove(c, c->creationIndex_);
       if (c->callbacks_ & kCallPhysicsStep) physicsList_.Remove(c, c->creationIndex_);
+      if (c->callbacks_ & kCallContacts) --c->object_->contactListeners_;
       for (uint32_t r : RostersOfClass(c)) rosters_[r]->list.Remove(c, c->creationIndex_);
     }
     allComponents_.Compact();

@@ -746,7 +746,8 @@ bool PhysicsWorld2D::Deliver(Collider2D* self, Handle selfHandle, Collider2D* ot
   SceneObject* objects[2] = {&self->object(), nullptr};
   if (self->rigidbody_ && &self->rigidbody_->object() != objects[0]) objects[1] = &self->rigidbody_->object();
   for (SceneObject* o : objects) {
-    if (!o) continue;
+    // Most objects of a crowd (a unit's body, its sprites) have no handler at all.
+    if (!o || !o->HearsContacts()) continue;
     const auto& comps = o->components();
     // Index loop with the count fixed: a callback may add components.
     for (size_t i = 0, n = comps.size(); i < n && i < comps.size(); ++i) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/core/time.h"
 #include "physics_fixture.h"
 
 namespace tc::test {
@@ -101,6 +102,26 @@ TEST_F(ContactsTest, StaysComeInColliderIdOrderAsPairsComeAndGo) {
   }
   EXPECT_GT(stays, 200) << "the visitors spend steps inside the zones";
   EXPECT_GT(exits, 10u) << "pairs end while others go on";
+}
+
+// Objects without any contact handler are passed over; one that gains a handler after losing
+// its last must be heard again.
+TEST_F(ContactsTest, AHandlerAddedAfterTheLastOneWentHearsTheContacts) {
+  SceneObject* zone = Make("Zone");
+  Box(zone, {4, 4}, true);
+  ContactLog* first = Log(zone, "First");
+  SceneObject* visitor = Make("Visitor");
+  Body(visitor);
+  Box(visitor);
+  Steps(2);
+  EXPECT_EQ(StepJournal(), Lines{"First:stay:Visitor"});
+  world.Destroy(first);
+  world.RunFrame(Time::kHeadlessFrameTime);
+  EXPECT_TRUE(StepJournal().empty()) << "no handler left on the zone";
+  Log(zone, "Second");
+  const Lines heard = StepJournal();
+  EXPECT_TRUE(heard.empty() || heard == Lines{"Second:stay:Visitor"}) << ::testing::PrintToString(heard);
+  EXPECT_EQ(StepJournal(), Lines{"Second:stay:Visitor"}) << "the new handler hears the pair's stays";
 }
 
 TEST_F(ContactsTest, StayKeepsComingWhileTheVisitorSleeps) {
