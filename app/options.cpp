@@ -25,7 +25,7 @@ const char* UsageText() {
          "                                               play in a window from \"Entrance\" (or NAME); with\n"
          "                                               --seconds or --frames the window closes after them\n"
          "  thunderclaw --headless --scene NAME [--seed N] [--seconds S | --frames N]\n"
-         "              [--autopilot [--play-again]] [--area NAME] [--input FILE] [--probe PATH]... [--save FILE]\n"
+         "              [--autopilot [--play-again]] [--area NAME [--stage N]] [--input FILE] [--probe PATH]... [--save FILE]\n"
          "              [--save-set NAME=VALUE]...\n"
          "                                               run without window or sound; prints a JSON summary\n"
          "                                               (--play-again: the autopilot restarts after each game over;\n"
@@ -63,6 +63,12 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--scene") { if (!value(v)) return false; o.scene = v; }
     else if (a == "--area") { if (!value(v)) return false; o.area = v; }
+    else if (a == "--stage") {
+      if (!value(v)) return false;
+      const std::string s = v;
+      if (s.size() != 1 || s[0] < '0' || s[0] > '5') { error = "--stage takes a stage number from 0 to 5, not '" + s + "'"; return false; }
+      o.stage = s[0] - '0';
+    }
     else if (a == "--input") { if (!value(v)) return false; o.inputFile = v; }
     else if (a == "--probe") { if (!value(v)) return false; o.probes.emplace_back(v); }
     else if (a == "--save") { if (!value(v)) return false; o.saveFile = v; }

@@ -26,6 +26,7 @@ struct Options {
   bool verbose = false;
   std::string scene;
   std::string area;
+  int stage = 0;
   uint64_t seed = 1;
   bool seedGiven = false;
   double seconds = 10;

@@ -139,6 +139,11 @@ bool ReadReplay(const std::string& path, ReplayFile& out, std::string& error) {
   out.scene = j["scene"].get<std::string>();
   out.area = j["area"].get<std::string>();
   out.content = j["content"].get<std::string>();
+  if (j.contains("stage")) {
+    if (!JsonIntegerFits<int>(j["stage"]) || j["stage"].get<int>() < 0 || j["stage"].get<int>() > 5)
+      return bad("/stage", "expected a stage number from 0 to 5");
+    out.stage = j["stage"].get<int>();
+  }
   for (const char* key : {"autopilot", "playAgain"})
     if (!j.contains(key) || !j[key].is_boolean()) return bad(std::string("/") + key, "expected true or false");
   out.autopilot = j["autopilot"].get<bool>();
@@ -195,6 +200,7 @@ Options ReplayOptions(const Options& base, const ReplayFile& replay) {
   o.seedGiven = true;
   o.scene = replay.scene;
   o.area = replay.area;
+  o.stage = replay.stage;
   o.autopilot = replay.autopilot;
   o.playAgain = replay.playAgain;
   o.frames = static_cast<long>(replay.frameTimes.size());
@@ -225,6 +231,7 @@ void ReplayRecorder::Begin(const Options& o, const SettingsStore& store, const s
     if (const int* i = std::get_if<int>(&value)) save[key] = *i;
     else save[key] = std::get<std::string>(value);
   }
+  if (o.stage != 0) file_["stage"] = o.stage;
   file_["save"] = save;
 }
 

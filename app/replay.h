@@ -29,6 +29,8 @@ struct ReplayFile {
   uint64_t seed = 1;
   std::string scene;
   std::string area;
+  /// Campaign stage (0: endless); replays recorded before stages existed have none.
+  int stage = 0;
   bool autopilot = false;
   bool playAgain = false;
   std::string content;  // digest of the content folder it was recorded with

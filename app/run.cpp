@@ -206,6 +206,7 @@ void PrepareWorld(World& world, const Options& o) {
   LaunchOptions::autopilot = o.autopilot;
   LaunchOptions::playAgain = o.playAgain;
   LaunchOptions::area = o.area;
+  LaunchOptions::stage = o.stage;
 }
 
 bool RunHeadless(const Options& given, Json& summary, std::string& error, const std::function<void(World&)>& atEnd) {

@@ -215,6 +215,8 @@ const ScenarioKey kScenarioKeys[] = {
     {"autopilot", IsBool, "true or false"},
     {"playAgain", IsBool, "true or false"},
     {"area", IsString, "an area name"},
+    {"stage", [](const Json& j) { return JsonIntegerFits<int>(j) && j.get<int>() >= 0 && j.get<int>() <= 5; },
+     "a stage number from 0 to 5"},
     {"saveSet",
      [](const Json& j) {
        return j.is_object() &&
@@ -269,6 +271,7 @@ bool ReadScenario(const Json& j, const std::string& file, ScenarioPlan& plan, st
   o.autopilot = j.value("autopilot", false);
   o.playAgain = j.value("playAgain", false);
   o.area = j.value("area", "");
+  o.stage = j.value("stage", 0);
   if (j.contains("saveSet"))
     for (auto& [name, value] : j["saveSet"].items())
       o.saveSets.emplace_back(name, value.is_string() ? value.get<std::string>() : value.dump());

@@ -5,5 +5,6 @@ namespace tc {
 bool LaunchOptions::autopilot = false;
 bool LaunchOptions::playAgain = false;
 std::string LaunchOptions::area;
+int LaunchOptions::stage = 0;
 
 }  // namespace tc

@@ -13,6 +13,8 @@ struct LaunchOptions {
   static bool playAgain;
   /// Area name for scenes that have one ("Swamp", "Mountain", "City"); empty for the default.
   static std::string area;
+  /// Campaign stage of that area to play (1 to 5); 0 for an endless run.
+  static int stage;
 };
 
 }  // namespace tc

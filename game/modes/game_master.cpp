@@ -16,6 +16,7 @@ namespace tc {
 TC_REGISTER_COMPONENT(GameMaster);
 
 Ref<GameMaster> GameMaster::instance;
+std::function<void(GameMaster&)> GameMaster::onCreated;
 
 void GameMaster::Created() {
   if (instance && instance.Get() != this) {
@@ -24,6 +25,7 @@ void GameMaster::Created() {
   }
   instance = this;
   gameType = GameType::Endless;
+  if (onCreated) onCreated(*this);
 }
 
 float GameMaster::TrackedX() const {

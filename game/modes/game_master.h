@@ -1,6 +1,7 @@
 #pragma once
 // The run scene's master: distance, score, game time, kills and credits of one run, its end,
 // and the buttons that leave it.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,7 +42,8 @@ class GameMaster : public Component {
   /// The hero; enemy brains take it as their target.
   Ref<UnitBase> playerCharacter;
   Ref<GameOverServant> GOMan;
-  /// The run is a campaign stage (configuration; never written by code).
+  /// The run is a campaign stage: configured, and set at creation by the campaign while one lives
+  /// (exactly when its current stage is not the endless run).
   bool campaignMode = false;
 
   /// Raised every frame of a running campaign stage; the campaign checks its objectives here.
@@ -50,6 +52,9 @@ class GameMaster : public Component {
   Event<> OnOpenCampaign;
 
   static Ref<GameMaster> instance;
+  /// Called on every new master at its creation (the campaign installs it): lets it say whether
+  /// the run is a stage before any component's first frame reads `campaignMode`.
+  static std::function<void(GameMaster&)> onCreated;
 
   template <class D>
   static void Describe(D& d) {

@@ -233,15 +233,25 @@ void DataSaveSentinel::WipeData() {
   LoadData();
 }
 
+std::string DataSaveSentinel::CampaignKey(int area, int missionId) {
+  static constexpr const char* kAreaKeys[] = {"swamp", "mountain", "city"};
+  if (area < 0 || area > 2) return {};
+  return std::string("campaign.") + kAreaKeys[area] + "." + std::to_string(missionId);
+}
+
 void DataSaveSentinel::CompleteCampaign(int area, int missionId) {
-  (void)area;
-  (void)missionId;
+  const std::string key = CampaignKey(area, missionId);
+  if (key.empty()) {
+    Log::Warning("Save store: no campaign area {}; stage {} is not saved", area, missionId);
+    return;
+  }
+  Store().SetInt(key, 1);
+  SaveData();
 }
 
 bool DataSaveSentinel::GetCampaignCompletion(int area, int missionId) const {
-  (void)area;
-  (void)missionId;
-  return false;
+  const std::string key = CampaignKey(area, missionId);
+  return !key.empty() && Store().GetInt(key, 0) == 1;
 }
 
 }  // namespace tc

@@ -94,9 +94,12 @@ class DataSaveSentinel : public Component {
   /// Deletes every key; the named entries keep their values in memory until the next save.
   void WipeData();
 
-  /// Campaign completion is not kept between launches: these store and answer nothing.
+  /// A campaign stage's completion, kept between launches under "campaign.AREA.STAGE" (AREA is
+  /// "swamp", "mountain" or "city"); saves at once. An unknown area is refused with a warning.
   void CompleteCampaign(int area, int missionId);
   bool GetCampaignCompletion(int area, int missionId) const;
+  /// The settings-store key of a stage's completion; empty for an unknown area.
+  static std::string CampaignKey(int area, int missionId);
 
   /// The first entry of that name, or null (with a warning) when there is none.
   IntNamedData* FindCurrency(std::string_view currencyName);

@@ -24,7 +24,7 @@ namespace {
 
 std::vector<StageData> FiveStages(Area area) {
   std::vector<StageData> s;
-  for (int i = 0; i <= 5; ++i) s.push_back({"stage", area, i, 100, false});
+  for (int i = 0; i <= 5; ++i) s.push_back({"stage", area, i, {}, 100, false});
   return s;
 }
 

@@ -33,7 +33,7 @@ class SettingsPanelTest : public ::testing::Test {
     save = world.CreateObject("Save")->AddComponent<DataSaveSentinel>();
     save->lists = AssetRef<SaveStoreLists>(lists.get());
     campaign = world.CreateObject("Campaign")->AddComponent<CampaignSentinel>();
-    campaign->swampStages = {{"endless", Area::Swamp, 0, 0, false}, {"one", Area::Swamp, 1, 100, false}};
+    campaign->swampStages = {{"endless", Area::Swamp, 0, {}, 0, false}, {"one", Area::Swamp, 1, {}, 100, false}};
     panel = world.CreateObject("Settings")->AddComponent<SettingsPanel>();
     world.EndBatch();
     world.RunFrame(Time::kHeadlessFrameTime);
