@@ -1,0 +1,256 @@
+// The campaign: what each objective kind measures, the completion check that ends a stage in
+// success, the reward paid on the first completion only (also after a restart on the same save),
+// the area unlocks, and which runs are stages.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/platform/services.h"
+#include "engine/platform/settings_store.h"
+#include "game/campaign/campaign_sentinel.h"
+#include "game/campaign/mission_data.h"
+#include "game/modes/game_master.h"
+#include "game/save/data_save_sentinel.h"
+
+namespace tc::test {
+namespace {
+
+MissionData Objective(MissionType type, float target, EnemyType killType = EnemyType::Any, std::string killName = "") {
+  MissionData m;
+  m.missionType = type;
+  m.missionBaseCount = target;
+  m.killType = killType;
+  m.killName = std::move(killName);
+  return m;
+}
+
+std::vector<StageData> Area5(Area area, int reward, std::vector<MissionData> objectives) {
+  std::vector<StageData> s;
+  for (int i = 0; i <= 5; ++i) s.push_back({"stage", area, i, i == 0 ? std::vector<MissionData>{} : objectives, reward * i, false});
+  return s;
+}
+
+// One launch of the game: a world with the save store and the campaign over a store that
+// outlives it, so a second launch reads what the first one saved.
+class Launch {
+ public:
+  explicit Launch(SettingsStore& store, int stage = 0, Area area = Area::Swamp) {
+    Services::SetSettings(&store);
+    world.BeginBatch();
+    save = world.CreateObject("Save")->AddComponent<DataSaveSentinel>();
+    save->currencies = {{"credits", 0, 0}};
+    // Configured before EndBatch, as the scene loader does: creation reads the saved completion.
+    campaign = world.CreateObject("Campaign")->AddComponent<CampaignSentinel>();
+    campaign->swampStages = Area5(Area::Swamp, 100, {Objective(MissionType::Distance, 50)});
+    campaign->mountainStages = Area5(Area::Mountain, 200, {Objective(MissionType::Distance, 50)});
+    campaign->cityStages = Area5(Area::City, 300, {Objective(MissionType::Distance, 50)});
+    world.EndBatch();
+    campaign->currentArea = area;
+    campaign->currentCampaignStage = stage;
+  }
+  ~Launch() { Services::SetSettings(nullptr); }
+
+  // A new run of the current stage that ran `distance` and was checked once.
+  GameMaster* Run(float distance) {
+    if (GameMaster* last = GameMaster::instance.Get()) {
+      world.Destroy(&last->object());
+      world.RunFrame(Time::kHeadlessFrameTime);
+    }
+    world.BeginBatch();
+    GameMaster* m = world.CreateObject("GameMaster")->AddComponent<GameMaster>();
+    world.EndBatch();
+    m->distanceRan = distance;
+    campaign->CheckCompletion();
+    return m;
+  }
+  int Credits() const { return save->currencyD.at("credits")->data; }
+
+  World world;
+  DataSaveSentinel* save = nullptr;
+  CampaignSentinel* campaign = nullptr;
+};
+
+TEST(MissionData, EachKindMeasuresItsValueAndANamedKillCountsOnlyThatNameWhateverItsType) {
+  World world;
+  GameMaster* run = world.CreateObject("GameMaster")->AddComponent<GameMaster>();
+  run->ReportKill(true, 10, EnemyType::Guard, "rifle guard");
+  run->ReportKill(true, 10, EnemyType::Guard, "rifle guard");
+  run->ReportKill(true, 50, EnemyType::Boss, "rival rex");
+  run->ReportKill(true, 5, EnemyType::Any, "building");
+  run->ReportKill(false, 1, EnemyType::Pickup, "crate");  // scores, but is no kill
+  run->score = 4200;
+  run->distanceRan = 310;
+  run->gameTime = 75.5f;
+  const struct {
+    const char* what;
+    MissionData objective;
+    float measured;
+  } cases[] = {
+      {"score", Objective(MissionType::Score, 1), 4200},
+      {"distance", Objective(MissionType::Distance, 1), 310},
+      {"time", Objective(MissionType::Time, 1), 75.5f},
+      {"kills of any kind", Objective(MissionType::Kill, 1), 4},
+      {"kills of one type", Objective(MissionType::Kill, 1, EnemyType::Guard), 2},
+      {"a named kill under another type", Objective(MissionType::Kill, 1, EnemyType::Guard, "rival rex"), 1},
+      {"a named building", Objective(MissionType::Kill, 1, EnemyType::Boss, "building"), 1},
+      {"Any ignores the name", Objective(MissionType::Kill, 1, EnemyType::Any, "rival rex"), 4},
+      {"a name nobody reported", Objective(MissionType::Kill, 1, EnemyType::Boss, "dragon"), 0},
+  };
+  for (const auto& c : cases) EXPECT_FLOAT_EQ(c.objective.Measure(*run), c.measured) << c.what;
+}
+
+TEST(MissionData, ACopyIsANewMissionOfTheSameKind) {
+  MissionData m = Objective(MissionType::Kill, 8, EnemyType::Robot, "walker mech");
+  m.missionId = "m1";
+  m.missionTier = 3;
+  m.missionProgress = 5;
+  const MissionData copy(m);
+  EXPECT_EQ(copy.missionId, "");
+  EXPECT_EQ(copy.killName, "walker mech");
+  EXPECT_EQ(copy.missionTier, 3);
+  EXPECT_FLOAT_EQ(copy.Target(), 24);
+  EXPECT_FLOAT_EQ(copy.missionProgress, 5);
+}
+
+TEST(CampaignCompletion, AllObjectivesMetEndTheStageInSuccessAndAnyUnmetOneKeepsItGoing) {
+  MemorySettingsStore store;
+  Launch game(store, 1);
+  StageData& stage = *game.campaign->GetCurrentStage();
+  stage.objectives = {Objective(MissionType::Distance, 500), Objective(MissionType::Time, 60)};
+  game.world.BeginBatch();
+  GameMaster* run = game.world.CreateObject("GameMaster")->AddComponent<GameMaster>();
+  game.world.EndBatch();
+  ASSERT_TRUE(run->campaignMode);
+
+  run->distanceRan = 500;  // reached exactly: "at least"
+  run->gameTime = 59;
+  game.campaign->CheckCompletion();
+  EXPECT_TRUE(stage.objectives[0].complete);
+  EXPECT_FALSE(stage.objectives[1].complete);
+  EXPECT_FALSE(run->gameIsOver);
+  EXPECT_FALSE(stage.completed);
+
+  run->distanceRan = 400;  // a measure that falls takes its flag with it
+  game.campaign->CheckCompletion();
+  EXPECT_FALSE(stage.objectives[0].complete);
+
+  run->distanceRan = 520;
+  run->gameTime = 60;
+  game.campaign->CheckCompletion();
+  EXPECT_TRUE(run->gameIsOver);
+  EXPECT_TRUE(stage.completed);
+  EXPECT_FLOAT_EQ(game.campaign->rewardMoney, 100);
+  EXPECT_EQ(game.Credits(), 100);
+}
+
+TEST(CampaignCompletion, TheMastersOwnFrameRunsTheCheckAndEndsTheRunInTheFrameTheLastObjectiveIsMet) {
+  MemorySettingsStore store;
+  Launch game(store, 1);
+  game.campaign->GetCurrentStage()->objectives = {Objective(MissionType::Time, 0.05f)};
+  game.world.BeginBatch();
+  GameMaster* run = game.world.CreateObject("GameMaster")->AddComponent<GameMaster>();
+  game.world.EndBatch();
+  int frames = 0;
+  while (!run->gameIsOver && frames < 10) {
+    game.world.RunFrame(Time::kHeadlessFrameTime);
+    ++frames;
+  }
+  EXPECT_EQ(frames, 3) << "0.05 s is reached in the third frame of 1/60 s";
+  EXPECT_TRUE(game.campaign->GetCurrentStage()->completed);
+}
+
+TEST(CampaignCompletion, ARunIsAStageExactlyWhenTheChosenStageIsNotTheEndlessRun) {
+  MemorySettingsStore store;
+  for (int stage : {0, 1, 5}) {
+    Launch game(store, stage);
+    game.world.BeginBatch();
+    GameMaster* run = game.world.CreateObject("GameMaster")->AddComponent<GameMaster>();
+    game.world.EndBatch();
+    EXPECT_EQ(run->campaignMode, stage != 0) << "stage " << stage;
+  }
+}
+
+TEST(CampaignCompletion, TheRewardIsPaidOnTheFirstCompletionOnlyAlsoAfterARestartOnTheSameSave) {
+  MemorySettingsStore store;
+  {
+    Launch first(store, 2);
+    EXPECT_TRUE(first.Run(60)->gameIsOver);
+    EXPECT_FLOAT_EQ(first.campaign->rewardMoney, 200);
+    EXPECT_TRUE(first.campaign->firstCompletion());
+    GameMaster* again = first.Run(60);
+    EXPECT_TRUE(again->gameIsOver) << "a completed stage still ends in success";
+    EXPECT_FLOAT_EQ(first.campaign->rewardMoney, 0);
+    EXPECT_FALSE(first.campaign->firstCompletion());
+    EXPECT_EQ(first.Credits(), 200);
+  }
+  Launch second(store, 2);
+  EXPECT_TRUE(second.campaign->GetStageCompletion(Area::Swamp, 2)) << "completion is the player's: kept";
+  EXPECT_FALSE(second.campaign->GetStageCompletion(Area::Swamp, 1));
+  EXPECT_EQ(second.Credits(), 200);
+  EXPECT_TRUE(second.Run(60)->gameIsOver);
+  EXPECT_FLOAT_EQ(second.campaign->rewardMoney, 0);
+  EXPECT_EQ(second.Credits(), 200);
+}
+
+TEST(CampaignCompletion, FiveSwampStagesUnlockTheMountainOnceAndFourDoNot) {
+  MemorySettingsStore store;
+  {
+    Launch game(store);
+    for (int stage = 1; stage <= 4; ++stage) {
+      game.campaign->currentCampaignStage = stage;
+      game.Run(60);
+      EXPECT_EQ(game.campaign->unlockString, "") << "stage " << stage;
+    }
+    EXPECT_FALSE(game.campaign->mountainUnlocked);
+    game.campaign->currentCampaignStage = 5;
+    game.Run(60);
+    EXPECT_EQ(game.campaign->unlockString, "Mountain Campaign unlocked!\nDilophosaurus Upgrades Unlocked!");
+    EXPECT_TRUE(game.campaign->mountainUnlocked);
+    game.Run(60);
+    EXPECT_EQ(game.campaign->unlockString, "") << "the message is given once";
+    EXPECT_EQ(game.Credits(), 100 + 200 + 300 + 400 + 500);
+  }
+  Launch later(store, 5, Area::Mountain);
+  EXPECT_EQ(later.campaign->GetCampaignProgress(Area::Swamp), 5);
+  EXPECT_TRUE(later.campaign->mountainUnlocked) << "no second Mountain message after a restart";
+  for (int stage = 1; stage <= 5; ++stage) {
+    later.campaign->currentCampaignStage = stage;
+    later.Run(60);
+  }
+  EXPECT_EQ(later.campaign->unlockString, "City Campaign unlocked!\nArchaeopteryx Upgrades Unlocked!");
+}
+
+TEST(CampaignCompletion, StageLookUpsAnswerNothingOutsideTheLists) {
+  MemorySettingsStore store;
+  Launch game(store, 9);
+  EXPECT_EQ(game.campaign->GetCurrentStage(), nullptr);
+  EXPECT_EQ(game.campaign->GetCurrentObjectiveData(0), nullptr);
+  game.Run(1000);  // no stage to check: nothing ends, nothing is paid
+  EXPECT_EQ(game.Credits(), 0);
+  game.campaign->currentCampaignStage = 1;
+  EXPECT_NE(game.campaign->GetCurrentObjectiveData(0), nullptr);
+  EXPECT_EQ(game.campaign->GetCurrentObjectiveData(1), nullptr);
+  EXPECT_FALSE(game.campaign->GetStageCompletion(Area::Swamp, 0));
+  EXPECT_FALSE(game.campaign->GetStageCompletion(static_cast<Area>(7), 1));
+  EXPECT_EQ(game.campaign->GetCampaignProgress(static_cast<Area>(7)), 0);
+}
+
+TEST(CampaignSave, CompletionIsKeptUnderItsOwnKeyAndAnUnknownAreaIsNotStored) {
+  MemorySettingsStore store;
+  Launch game(store);
+  game.save->CompleteCampaign(1, 3);
+  EXPECT_EQ(store.GetInt("campaign.mountain.3", 0), 1);
+  EXPECT_TRUE(game.save->GetCampaignCompletion(1, 3));
+  EXPECT_FALSE(game.save->GetCampaignCompletion(1, 2));
+  EXPECT_FALSE(game.save->GetCampaignCompletion(0, 3));
+  game.save->CompleteCampaign(3, 1);
+  EXPECT_FALSE(game.save->GetCampaignCompletion(3, 1));
+  EXPECT_EQ(DataSaveSentinel::CampaignKey(3, 1), "");
+}
+
+}  // namespace
+}  // namespace tc::test
