@@ -120,6 +120,11 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"UnknownPhase", R"([{"at": 1, "pointer": "hover", "pos": [1, 0]}])",
                   "/0/pointer: expected \"down\", \"move\" or \"up\""},
         InputCase{"NegativeTimeInEvents", R"({"events": [{"at": -1, "key": "D"}]})", "/events/0/at: expected seconds"},
+        InputCase{"PadButtonAndAxis", R"([{"frame": 1, "pad": 0, "button": "A", "axis": "LeftX", "value": 1}])",
+                  "/0: a pad event has one of \"button\", \"axis\" or \"removed\""},
+        InputCase{"PadUnknownButton", R"([{"frame": 1, "pad": 0, "button": "Z"}])", "/0/button: expected a gamepad button name"},
+        InputCase{"StickPastItsTravel", R"([{"frame": 1, "pad": 0, "axis": "LeftX", "value": 2}])",
+                  "/0/value: expected a stick travel from -1 to 1"},
         InputCase{"NumberPastADouble", R"([{"at": 1e999, "key": "D"}])",
                   "/: number out of range at line 1, column 9"},
         InputCase{"NestedAMillionDeep", R"([{"at": 0, "call": "A:B.C", "arg": )" + Nested(1000000) + "}]",
@@ -131,7 +136,12 @@ TEST_F(ScratchFiles, AGoodInputFileLoads) {
     {"at": 0.5, "key": "D", "down": true, "comment": "run"},
     {"frame": 600, "call": "/Player:UnitBase.Die"},
     {"at": 1.2, "pointer": "down", "id": 1, "pos": [100, 600]},
-    {"at": 1.0, "tap": [640, 360]}
+    {"at": 1.0, "tap": [640, 360]},
+    {"frame": 3, "pad": 0, "button": "A", "down": true},
+    {"frame": 3, "pad": 1, "axis": "LeftX", "value": -0.5},
+    {"frame": 4, "pad": 1, "removed": true},
+    {"frame": 5, "releaseAll": true},
+    {"frame": 5, "focus": false}
   ])");
   tc::InputScript script;
   std::string error;
