@@ -1,6 +1,7 @@
 #include "game/build/player_upgrader.h"
 
 #include "engine/core/log.h"
+#include "game/build/skin_pattern.h"
 #include "game/catalog/data_storage_sentinel.h"
 #include "game/save/data_save_sentinel.h"
 
@@ -15,6 +16,7 @@ constexpr const char* kPartSlots[] = {"head", "body", "arms", "legs"};
 // The main hit-point upgrade: bought, never equipped, applied after the parts.
 constexpr const char* kMainHpUpgrade = "mainhp";
 constexpr const char* kAtlasSlot = "atlas";
+constexpr const char* kPatternSlot = "pattern";
 
 std::string Equipped(DataSaveSentinel* store, std::string_view slot) {
   if (!store) return {};
@@ -85,12 +87,15 @@ void PlayerUpgrader::DressPieces() {
   DataStorageSentinel* catalogue = DataStorageSentinel::instance.Get();
   if (!catalogue) return;
   const std::string atlas = Equipped(store, kAtlasSlot);
+  const std::string pattern = Equipped(store, kPatternSlot);
+  Sprite* motif = pattern.empty() ? nullptr : PatternMotif(catalogue->GetSpriteName(pattern));
   const std::vector<Ref<SpriteRenderer>>* lists[] = {&headSprites, &bodySprites, &armsSprites, &legsSprites};
   for (size_t i = 0; i < 4; ++i) {
     const std::string item = Equipped(store, kPartSlots[i]);
     const std::string set = item.empty() ? std::string() : catalogue->GetSpriteName(item);
     for (const Ref<SpriteRenderer>& r : *lists[i])
-      if (SpriteRenderer* renderer = r.Get()) renderer->SetSprite(catalogue->GetSprite(atlas, set, renderer->object().name));
+      if (SpriteRenderer* renderer = r.Get())
+        renderer->SetSprite(PatternedSprite(catalogue->GetSprite(atlas, set, renderer->object().name), motif));
   }
 }
 
