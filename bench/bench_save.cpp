@@ -20,7 +20,10 @@ std::string ScratchFile() {
 }
 
 void BM_SaveSixtyKeys(benchmark::State& state) {
+  // 0: a free file; 1: locked, as a frame's save meets it; 2: locked, waiting for the busy
+  // timeout as every save did before (what FlushWaiting still does at exit).
   const bool locked = state.range(0) != 0;
+  const bool waits = state.range(0) == 2;
   const std::string path = ScratchFile();
   Log::SetConsoleLevel(0);
   {
@@ -32,14 +35,15 @@ void BM_SaveSixtyKeys(benchmark::State& state) {
     for (auto _ : state) {
       ++generation;
       for (int i = 0; i < 60; ++i) store.SetInt("k" + std::to_string(i), generation);
-      benchmark::DoNotOptimize(store.Flush());
+      benchmark::DoNotOptimize(waits ? store.FlushWaiting() : store.Flush());
     }
     sqlite3_close(other);
   }
   std::filesystem::remove_all(std::filesystem::path(path).parent_path());
-  state.SetLabel(locked ? "file locked by another connection" : "free file");
+  state.SetLabel(waits ? "locked, waiting out the busy timeout" : locked ? "locked, failing at once" : "free file");
 }
 BENCHMARK(BM_SaveSixtyKeys)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveSixtyKeys)->Arg(2)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tc
