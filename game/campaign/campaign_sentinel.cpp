@@ -49,6 +49,12 @@ void CampaignSentinel::Adopt(GameMaster& master) {
   if (&master == listenedMaster_.Get()) return;
   listenedMaster_ = &master;
   master.campaignMode = currentCampaignStage != 0;
+  // A new run starts its objectives from nothing, not from the last run's progress.
+  if (StageData* stage = master.campaignMode ? GetCurrentStage() : nullptr)
+    for (MissionData& o : stage->objectives) {
+      o.missionProgress = 0;
+      o.complete = false;
+    }
   master.OnCampaignCheck.Add(*this, [this] { CheckCompletion(); });
   master.OnOpenCampaign.Add(*this, [this] {
     openCampaign = true;

@@ -11,8 +11,11 @@
 #include "engine/core/world.h"
 #include "engine/platform/services.h"
 #include "engine/platform/settings_store.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/campaign/campaign_sentinel.h"
 #include "game/campaign/mission_data.h"
+#include "game/campaign/objective_bar.h"
 #include "game/modes/game_master.h"
 #include "game/save/data_save_sentinel.h"
 
@@ -250,6 +253,70 @@ TEST(CampaignSave, CompletionIsKeptUnderItsOwnKeyAndAnUnknownAreaIsNotStored) {
   game.save->CompleteCampaign(3, 1);
   EXPECT_FALSE(game.save->GetCampaignCompletion(3, 1));
   EXPECT_EQ(DataSaveSentinel::CampaignKey(3, 1), "");
+}
+
+TEST(ObjectiveBar, ShowsTheGoalThenWhatIsLeftRoundedAndCompleteOnceReached) {
+  World world;
+  SceneObject* o = world.CreateObject("Bar");
+  ObjectiveBar* bar = o->AddComponent<ObjectiveBar>();
+  Text* text = world.CreateObject("Text", o)->AddComponent<Text>();
+  Image* fill = world.CreateObject("Fill", o)->AddComponent<Image>();
+  bar->desc = text;
+  bar->fill = fill;
+  bar->SetMax(10);
+  bar->SetDesc("Defeat", "guards");
+  EXPECT_EQ(text->text, "Defeat 10 guards");
+  const struct {
+    float progress;
+    const char* shown;
+    float fill;
+  } cases[] = {
+      {0, "Defeat 10 guards", 0},
+      {7.4f, "Defeat 3 guards", 0.74f},  // 2.6 left reads 3
+      {9.6f, "Defeat 0 guards", 0.96f},  // not yet reached, though it rounds to nothing
+      {10, "Complete!", 1},
+      {12, "Complete!", 1},
+  };
+  for (const auto& c : cases) {
+    bar->UpdateBar(c.progress);
+    EXPECT_EQ(text->text, c.shown) << c.progress;
+    EXPECT_NEAR(fill->FillAmount(), c.fill, 1e-5) << c.progress;
+  }
+}
+
+TEST(ObjectiveBar, TheTrackerShowsABarPerObjectiveOfAStageAndHidesItselfInAnEndlessRun) {
+  for (int stage : {0, 1}) {
+    MemorySettingsStore store;
+    Launch game(store, stage);
+    game.campaign->swampStages[1].objectives = {Objective(MissionType::Distance, 300), Objective(MissionType::Time, 60)};
+    game.campaign->swampStages[1].objectives[0].missionDesc1 = "Run";
+    game.campaign->swampStages[1].objectives[0].missionDesc2 = "m";
+    game.world.BeginBatch();
+    GameMaster* run = game.world.CreateObject("GameMaster")->AddComponent<GameMaster>();
+    SceneObject* t = game.world.CreateObject("Objectives");
+    auto* tracker = t->AddComponent<CampaignObjectiveTracker>();
+    std::vector<Text*> texts;
+    for (int i = 0; i < 3; ++i) {
+      SceneObject* b = game.world.CreateObject("Bar", t);
+      auto* bar = b->AddComponent<ObjectiveBar>();
+      texts.push_back(b->AddComponent<Text>());
+      bar->desc = texts.back();
+      tracker->objectiveBars.push_back(bar);
+    }
+    game.world.EndBatch();
+    game.world.RunFrame(Time::kHeadlessFrameTime);
+    if (stage == 0) {
+      EXPECT_FALSE(t->activeSelf()) << "no bars in an endless run";
+      continue;
+    }
+    ASSERT_TRUE(t->activeSelf());
+    EXPECT_TRUE(tracker->objectiveBars[1]->object().activeSelf());
+    EXPECT_FALSE(tracker->objectiveBars[2]->object().activeSelf()) << "a spare bar is hidden";
+    run->distanceRan = 120;
+    game.world.RunFrame(Time::kHeadlessFrameTime);
+    game.world.RunFrame(Time::kHeadlessFrameTime);
+    EXPECT_EQ(texts[0]->text, "Run 180 m");
+  }
 }
 
 }  // namespace
