@@ -85,21 +85,21 @@ TEST_F(TutorialTest, TheFirstFrameHidesThePanelsDisablesTheButtonsAndSavesThePla
 }
 
 TEST_F(TutorialTest, ASecondVisitDoesNotSaveAgain) {
-  // Played before: the stored flag stays and nothing is written.
+  // A marker the store would lose if the second visit saved again.
   store.SetInt("tutorial", 7);
-  World again;
-  again.BeginBatch();
-  auto* s = again.CreateObject("Save")->AddComponent<DataSaveSentinel>();
-  s->tutorialPlayed = true;
-  // The first world's master is still the instance; this scene's master must be the only one.
-  master->object().SetActive(false);
-  again.EndBatch();
-  TutorialMaster::instance.Reset();
-  again.BeginBatch();
-  again.CreateObject("Tutorial")->AddComponent<TutorialMaster>();
-  again.EndBatch();
-  again.RunFrame(Time::kHeadlessFrameTime);
+  world.Destroy(&master->object());
+  Frames(1);
+  ASSERT_FALSE(TutorialMaster::instance);
+  world.CreateObject("Tutorial")->AddComponent<TutorialMaster>();
+  Frames(1);
+  ASSERT_TRUE(TutorialMaster::instance);
   EXPECT_EQ(store.GetInt("tutorial", 0), 7);
+}
+
+TEST_F(TutorialTest, ASecondMasterRemovesItself) {
+  TutorialMaster* second = world.CreateObject("Second")->AddComponent<TutorialMaster>();
+  EXPECT_EQ(TutorialMaster::instance.Get(), master);
+  EXPECT_TRUE(second->IsMarkedForDestroy());
 }
 
 TEST_F(TutorialTest, OnlyTheObjectTaggedPlayerFiresAZoneAndOnlyOnce) {
