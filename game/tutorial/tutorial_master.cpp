@@ -40,6 +40,10 @@ void TutorialMaster::FirstFrame() {
   if (!save->tutorialPlayed) save->PlayTutorial();
 }
 
+void TutorialMaster::Frame() {
+  if (prompting_) Time::timeScale = 0;
+}
+
 void TutorialMaster::HideObjects() {
   for (const Ref<SceneObject>& o : tutorialObjects)
     if (SceneObject* obj = o.Get()) obj->SetActive(false);
@@ -65,6 +69,7 @@ void TutorialMaster::EnableControl(Component& control) {
 
 void TutorialMaster::ShowTutorial(TutorialTrigger& trigger) {
   Time::timeScale = 0;
+  prompting_ = true;
   ++shown_;
   if (Text* t = tutorialText.Get()) t->SetText(WithKeyNames(trigger.displayText));
 }
@@ -72,6 +77,7 @@ void TutorialMaster::ShowTutorial(TutorialTrigger& trigger) {
 void TutorialMaster::ContinueTutorial() {
   HideObjects();
   DisableControls();
+  prompting_ = false;
   Time::timeScale = 1;
   if (Text* t = tutorialText.Get()) t->SetText("");
 }

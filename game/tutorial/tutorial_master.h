@@ -54,6 +54,9 @@ class TutorialMaster : public Component {
   void Created() override;
   void Destroyed() override;
   void FirstFrame() override;
+  /// Keeps the game frozen while a prompt shows, whatever else set the time scale running (the
+  /// pause panel's RESUME, focus coming back).
+  void Frame() override;
 
   void HideObjects();
   /// Disables every button of buttonControls, then every component of otherControls (apart from
@@ -79,6 +82,7 @@ class TutorialMaster : public Component {
   Routine EndAfterASecond();
   std::vector<Ref<Component>> taught_;
   int shown_ = 0;
+  bool prompting_ = false;
   bool ending_ = false;
 };
 

@@ -143,6 +143,16 @@ TEST_F(TutorialTest, ContinueKeepsTaughtButtonsOrTakesAllAwayWhenConfiguredTo) {
   }
 }
 
+TEST_F(TutorialTest, AResumeFromThePausePanelLeavesAPromptFrozen) {
+  zone->Fire();
+  Time::timeScale = 1;  // what the pause panel's RESUME does
+  Frames(1);
+  EXPECT_EQ(Time::timeScale, 0);
+  master->ContinueTutorial();
+  Frames(1);
+  EXPECT_EQ(Time::timeScale, 1);
+}
+
 TEST_F(TutorialTest, TheChainedZoneWaitsInGameTimeFromTheContinue) {
   zone->chainedTrigger = next;
   zone->chainCd = 2;
