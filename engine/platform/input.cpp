@@ -296,6 +296,7 @@ void Input::Apply(const Queued& q, std::vector<Queued>& deferred, std::vector<ui
       bool held = keyHeld_[i] != 0;
       pressRelease(SourceId(kSrcKey, 0, i), q.down, held, [&] { keyPressed_[i] = 1; }, [&] { keyReleased_[i] = 1; });
       keyHeld_[i] = held ? 1 : 0;
+      if (q.down) padInUse_ = false;
       break;
     }
     case QueuedKind::Pointer: {
@@ -333,10 +334,12 @@ void Input::Apply(const Queued& q, std::vector<Queued>& deferred, std::vector<ui
       bool held = pad.buttons[i];
       pressRelease(SourceId(kSrcPad, static_cast<uint32_t>(q.id), i), q.down, held, [] {}, [] {});
       pad.buttons[i] = held;
+      if (q.down) padInUse_ = true;
       break;
     }
     case QueuedKind::PadAxis:
       pads_[q.id].axes[static_cast<size_t>(q.index)] = q.value;
+      if (std::abs(q.value) >= 0.5f) padInUse_ = true;
       break;
     case QueuedKind::PadRemoved:
       pads_.erase(q.id);

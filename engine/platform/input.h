@@ -85,6 +85,9 @@ class Input : public WorldSystem {
   bool PadButtonHeld(std::string_view button) const;
   /// The axis of the pad pushed furthest, -1..1 (sticks: +x right, +y down), dead zone applied.
   float PadAxis(std::string_view axis) const;
+  /// The player last used a gamepad (a button pressed or a stick pushed past half travel) rather
+  /// than the keyboard, and that pad is still there; prompts then name pad buttons.
+  bool PadInUse() const { return padInUse_ && !pads_.empty(); }
 
   // On-screen controls.
   bool ScreenButtonHeld(std::string_view name) const;
@@ -184,6 +187,7 @@ class Input : public WorldSystem {
   std::vector<PointerState> pointers_;
   Vec2 mousePosition_;
   std::map<int, Pad> pads_;
+  bool padInUse_ = false;
   std::map<std::string, bool, std::less<>> screenButtons_;
   std::map<std::string, float, std::less<>> screenAxes_;
   std::vector<Command> commands_;

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/platform/input.h"
 #include "engine/platform/player_settings.h"
 #include "game/modes/scene_change_sentinel.h"
 #include "game/save/data_save_sentinel.h"
@@ -41,7 +42,19 @@ void TutorialMaster::FirstFrame() {
 }
 
 void TutorialMaster::Frame() {
-  if (prompting_) Time::timeScale = 0;
+  if (!prompting_) return;
+  Time::timeScale = 0;
+  // A player who picks up the pad at a prompt reads its buttons at once.
+  if (PromptSource() != promptSource_) ShowPrompt();
+}
+
+InputSource TutorialMaster::PromptSource() const {
+  return world().System<Input>().PadInUse() ? InputSource::PadButton : InputSource::Key;
+}
+
+void TutorialMaster::ShowPrompt() {
+  promptSource_ = PromptSource();
+  if (Text* t = tutorialText.Get()) t->SetText(WithKeyNames(prompt_, promptSource_));
 }
 
 void TutorialMaster::HideObjects() {
@@ -71,7 +84,8 @@ void TutorialMaster::ShowTutorial(TutorialTrigger& trigger) {
   Time::timeScale = 0;
   prompting_ = true;
   ++shown_;
-  if (Text* t = tutorialText.Get()) t->SetText(WithKeyNames(trigger.displayText));
+  prompt_ = trigger.displayText;
+  ShowPrompt();
 }
 
 void TutorialMaster::ContinueTutorial() {
@@ -95,7 +109,7 @@ Routine TutorialMaster::EndAfterASecond() {
 
 void TutorialMaster::EndTutorial() { ChangeScene(endScene); }
 
-std::string TutorialMaster::WithKeyNames(std::string_view text) {
+std::string TutorialMaster::WithKeyNames(std::string_view text, InputSource source) {
   const PlayerSettings& settings = PlayerSettings::Current();
   std::string out;
   size_t i = 0;
@@ -115,7 +129,7 @@ std::string TutorialMaster::WithKeyNames(std::string_view text) {
     }
     std::string key;
     for (const RebindableAction& a : PlayerSettings::Actions())
-      if (a.command == name && (a.scale < 0) == (sign < 0)) key = settings.Bound(a, InputSource::Key);
+      if (a.command == name && (a.scale < 0) == (sign < 0)) key = settings.Bound(a, source);
     if (key.empty()) out.append(text.substr(open, close - open + 1));
     else out.append(key);
     i = close + 1;

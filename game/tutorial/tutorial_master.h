@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/platform/input_binding.h"
 
 namespace tc {
 
@@ -71,15 +72,21 @@ class TutorialMaster : public Component {
   void DelayedEnd();
   void EndTutorial();
 
-  /// `text` with each "{command}" or "{command-}" replaced by the key the player has bound to
-  /// that action now ("{jump}" -> "Space", "{moveX-}" -> "A"); an unknown name stays as it is.
-  static std::string WithKeyNames(std::string_view text);
+  /// `text` with each "{command}" or "{command-}" replaced by the key (or, for
+  /// InputSource::PadButton, the pad button) the player has bound to that action now
+  /// ("{jump}" -> "W", "{moveX-}" -> "A"); an unknown name stays as it is.
+  static std::string WithKeyNames(std::string_view text, InputSource source = InputSource::Key);
 
   /// How many zones have shown their instruction (for checks of a headless run).
   int shown() const { return shown_; }
 
  private:
   Routine EndAfterASecond();
+  /// Keys while the player uses the keyboard, pad buttons while a pad.
+  InputSource PromptSource() const;
+  void ShowPrompt();
+  std::string prompt_;
+  InputSource promptSource_ = InputSource::Key;
   std::vector<Ref<Component>> taught_;
   int shown_ = 0;
   bool prompting_ = false;

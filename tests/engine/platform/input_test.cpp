@@ -49,6 +49,29 @@ TEST_F(InputTest, KeyPressedAndReleasedLastExactlyOneFrame) {
   ExpectKey(input, "D", {false, false, false}, "after release");
 }
 
+TEST_F(InputTest, ThePadIsInUseFromItsLastPressUntilAKeyOrItsRemoval) {
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool padInUse;
+  };
+  const Step steps[] = {
+      {"nothing yet", [] {}, false},
+      {"a small stick nudge", [&] { input.SetPadAxis(0, "LeftX", 0.3f); }, false},
+      {"a pad button", [&] { input.SetPadButton(0, "A", true); }, true},
+      {"its release", [&] { input.SetPadButton(0, "A", false); }, true},
+      {"a key", [&] { input.PressKey("D"); }, false},
+      {"a key's release", [&] { input.ReleaseKey("D"); }, false},
+      {"the stick pushed half way", [&] { input.SetPadAxis(0, "LeftX", -0.6f); }, true},
+      {"the pad removed", [&] { input.RemovePad(0); }, false},
+  };
+  for (const Step& s : steps) {
+    s.act();
+    Frame();
+    EXPECT_EQ(input.PadInUse(), s.padInUse) << s.what;
+  }
+}
+
 TEST_F(InputTest, TapWithinOneFrameIsHeldForOneFrameThenReleased) {
   input.PressKey("P");
   input.ReleaseKey("P");

@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/platform/input.h"
 #include "engine/platform/player_settings.h"
 #include "engine/platform/services.h"
 #include "engine/platform/settings_store.h"
@@ -194,6 +195,8 @@ TEST_F(TutorialTest, PromptsNameTheKeysBoundNow) {
       {"Unknown {fly} and {broken", "Unknown {fly} and {broken"},
   };
   for (const Case& c : defaults) EXPECT_EQ(TutorialMaster::WithKeyNames(c.text), c.shown) << c.text;
+  EXPECT_EQ(TutorialMaster::WithKeyNames("Press {jump}, hold {moveX-}", InputSource::PadButton),
+            "Press A, hold DPadLeft");
 
   // A key rebound in the settings shows in the next prompt.
   std::string refusal;
@@ -202,6 +205,19 @@ TEST_F(TutorialTest, PromptsNameTheKeysBoundNow) {
   ASSERT_TRUE(PlayerSettings::Current().Rebind(punch, InputSource::Key, "U", refusal)) << refusal;
   zone->Fire();
   EXPECT_EQ(master->tutorialText->text, "Press U to punch");
+}
+
+TEST_F(TutorialTest, APromptNamesPadButtonsWhileAPadIsInUse) {
+  Input& input = world.System<Input>();
+  zone->displayText = "Press {jump} to jump";
+  input.SetPadButton(0, "A", true);
+  Frames(1);
+  zone->Fire();
+  EXPECT_EQ(master->tutorialText->text, "Press A to jump");
+  // Back to the keyboard at the prompt: the text follows.
+  input.PressKey("Space");
+  Frames(2);
+  EXPECT_EQ(master->tutorialText->text, "Press W to jump");
 }
 
 }  // namespace
