@@ -34,6 +34,7 @@ namespace tc {
 TC_REGISTER_COMPONENT(Autopilot);
 
 int Autopilot::runsPlayed = 0;
+int Autopilot::runsQuit = 0;
 
 namespace {
 
@@ -58,8 +59,10 @@ uint32_t GroundMask(bool roofs = false) {
 [[maybe_unused]] const bool kSummary = RunSummary::AddProvider("autopilot", [](World& w) -> Json {
   for (Autopilot* a : w.FindAll<Autopilot>())
     if (a->Active())
-      return {{"jumps", a->jumps},   {"punches", a->punches}, {"roars", a->roars},
-              {"smashes", a->smashes}, {"blocks", a->blocks}, {"grabs", a->grabs}, {"throws", a->throws}, {"lasers", a->lasers},   {"runsPlayed", Autopilot::runsPlayed}};
+      return {{"jumps", a->jumps},     {"punches", a->punches}, {"roars", a->roars},
+              {"smashes", a->smashes}, {"blocks", a->blocks},   {"grabs", a->grabs},
+              {"throws", a->throws},   {"lasers", a->lasers},   {"runsPlayed", Autopilot::runsPlayed},
+              {"runsQuit", Autopilot::runsQuit}};
   return nullptr;
 });
 
@@ -90,7 +93,11 @@ void Autopilot::FirstFrame() {
 void Autopilot::Frame() {
   if (!Active()) return;
   PressPanelButtons();
-  if (Time::timeScale <= 0) return;
+  if (Time::timeScale <= 0) {
+    // Paused by its own give-up: the restart on the pause panel is the way on.
+    if (sinceStuck_ >= quitTime) QuitRun();
+    return;
+  }
   PlayerControllerProxy* p = proxy.Get();
   SceneObject* h = hero.Get();
   if (!p || !h) return;
@@ -139,6 +146,21 @@ void Autopilot::PressPanelButtons() {
     ++runsPlayed;
     next->Click();
   }
+}
+
+bool Autopilot::QuitRun() {
+  Button* pause = pauseButton.Get();
+  Button* restart = quitRestartButton.Get();
+  if (!pause || !restart) return false;
+  // The pause button first; once the panel is up, its restart (the next look presses it).
+  if (!restart->object().activeInHierarchy()) {
+    if (pause->object().activeInHierarchy() && pause->IsInteractable()) pause->Click();
+    return true;
+  }
+  if (!restart->IsInteractable()) return true;
+  ++runsQuit;
+  restart->Click();
+  return true;
 }
 
 void Autopilot::FindView() {
@@ -236,6 +258,19 @@ void Autopilot::Decide(PlayerControllerProxy& p, SceneObject& h) {
     sinceStuck_ += reactionTime;
   }
   const bool stuck = sinceProgress_ >= stuckTime;
+  // Nothing has worked for a long while: a player gives this run up, from the pause panel.
+  if (sinceStuck_ >= quitTime && QuitRun()) return;
+  // Nothing has worked for a while: a player hits whatever holds it, in front or underfoot.
+  if (sinceStuck_ >= giveUpTime && grounded && sinceAttack_ >= swingTime) {
+    if (Ready(p.smashSkill)) {
+      p.Attack5();
+      ++smashes;
+    } else {
+      p.Attack1();
+      ++punches;
+    }
+    sinceAttack_ = 0;
+  }
   // On a roof (or a crate) the fists do not reach what holds the hero up; the smash's slam does.
   const RaycastHit2D under = Physics2D::Raycast(feet + Vec2{0, 0.3f}, {0, -1}, 0.8f, GroundMask(true));
   onRoof_ = under.collider && Breakable(under.collider);
@@ -276,6 +311,21 @@ void Autopilot::Decide(PlayerControllerProxy& p, SceneObject& h) {
     if (dx >= -0.3f && dx <= 1.2f) blocked = true;
     if (dx >= -0.3f && dx <= punchRange && sinceProgress_ >= stuckTime) blocked = true;  // a wide one
     if (u->affinity == Affinity::Enemy && dx >= 0) nearestAhead = std::fmin(nearestAhead, dx);
+  }
+
+  // A building in front whose foot is below the hero's (it stands on the roof next door) is out
+  // of the list above, but it bars the way all the same: a look straight ahead at chest height.
+  if (!inReach) {
+    constexpr float kChest = 1.5f;  // world units above the feet
+    const ProjectSettings& settings = ProjectSettings::Current();
+    uint32_t mask = 0;
+    for (const char* layer : {"Debris", "Enemy"})
+      if (int i = settings.LayerIndex(layer); i >= 0) mask |= 1u << i;
+    RaycastHit2D ahead = Physics2D::Raycast({front - 0.05f, feet.y + kChest}, {1, 0}, punchRange, mask);
+    if (ahead.collider && Breakable(ahead.collider) && InView(ahead.point)) {
+      inReach = true;
+      blocked = true;
+    }
   }
 
   // An edge ahead: jump when the legs are ready, else wait at the edge for them.

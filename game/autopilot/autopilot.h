@@ -54,9 +54,15 @@ class Autopilot : public Component {
   float jumpRecovery = 0.65f;        // seconds after pressing jump before it counts on jumping again
   float swingTime = 0.6f;            // seconds after starting an attack before the hero can jump again
   float giveUpTime = 12;             // seconds without getting further before it stops waiting at edges
+                                     // and hits whatever holds it
+  float quitTime = 45;               // seconds without getting further before it restarts the run
+  Ref<Button> pauseButton;           // the HUD's pause button, for giving a stuck run up
+  Ref<Button> quitRestartButton;     // the pause panel's restart
 
   // Runs ended while it played, over the whole process (the autopilot is remade with each run).
   static int runsPlayed;
+  // Runs it gave up from the pause panel after getting nowhere for `quitTime`.
+  static int runsQuit;
 
   // What it did, for the run's summary.
   int jumps = 0;
@@ -97,6 +103,9 @@ class Autopilot : public Component {
     d.Field("jumpRecovery", &Autopilot::jumpRecovery);
     d.Field("swingTime", &Autopilot::swingTime);
     d.Field("giveUpTime", &Autopilot::giveUpTime);
+    d.Field("quitTime", &Autopilot::quitTime);
+    d.Field("pauseButton", &Autopilot::pauseButton);
+    d.Field("quitRestartButton", &Autopilot::quitRestartButton);
     d.Field("jumps", &Autopilot::jumps);
     d.Field("punches", &Autopilot::punches);
     d.Field("roars", &Autopilot::roars);
@@ -132,6 +141,8 @@ class Autopilot : public Component {
   /// Closes an advertisement once it can be closed and, when the launch asked to play on, presses
   /// restart once the results have been on screen.
   void PressPanelButtons();
+  /// Gives the run up: the pause button, then the pause panel's restart. False without them.
+  bool QuitRun();
 
   Ref<GroundChecker> ground_;
   Ref<UnitEnergy> energy_;
