@@ -20,9 +20,9 @@ void EnemyBasicAI::Frame() {
   Movement* move = movement.Get();
   if (distance < weaponRange) {
     if (Skill* w = weapon.Get(); w && w->CanUse()) w->Use();
-    if (move) move->Reverse();
+    if (move) WalkOverGaps(*this, *move, false, gaps);
   } else if (distance > weaponRange) {
-    if (move) move->Forward();
+    if (move) WalkOverGaps(*this, *move, true, gaps);
   }
 }
 

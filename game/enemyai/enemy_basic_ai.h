@@ -1,6 +1,7 @@
 #pragma once
 // The brain of simple enemies with one weapon: close in, fire while near, back off.
 #include "engine/core/component.h"
+#include "game/enemyai/enemy_brain_common.h"
 #include "game/skills/skill.h"
 #include "game/units/movement.h"
 #include "game/units/unit_base.h"
@@ -19,6 +20,7 @@ class EnemyBasicAI : public Component {
   Ref<Movement> movement;
   Ref<Skill> weapon;
   Ref<Skill> secondary;  // carried for templates; this brain does not use it
+  GapCrossing gaps;      // how it walks over the terrain's holes
 
   template <class D>
   static void Describe(D& d) {
@@ -29,6 +31,7 @@ class EnemyBasicAI : public Component {
     d.Field("movement", &EnemyBasicAI::movement);
     d.Field("weapon", &EnemyBasicAI::weapon);
     d.Field("secondary", &EnemyBasicAI::secondary);
+    d.Field("gaps", &EnemyBasicAI::gaps);
     d.Method("Disable", &EnemyBasicAI::Disable);
   }
 

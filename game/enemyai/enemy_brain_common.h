@@ -1,6 +1,7 @@
 #pragma once
 // What the enemy brains share: the run's hero, the pause test and the distance to the target.
 #include "engine/core/component.h"
+#include "engine/core/reflect.h"
 #include "game/units/unit_base.h"
 
 namespace tc {
@@ -15,5 +16,32 @@ bool BrainIdle(const UnitBase* target);
 float BrainDistance(const Component& brain, const UnitBase& target);
 /// Switches `brain` off when `user` dies.
 void DisableOnDeath(Component& brain, UnitBase* user);
+
+class Movement;
+
+/// How a walking brain gets over the holes of the run's terrain instead of walking into them.
+struct GapCrossing {
+  TC_RECORD(GapCrossing)
+  bool enabled = true;
+  float edgeLook = 0.7f;  // world units ahead of the unit's middle where missing ground is an edge
+  float maxGap = 5;       // world units: a wider hole, or one with no ground in sight, is not jumped
+  Vec2 hop{6.5f, 10};     // velocity of the jump across, world units per second (x along the walk)
+  float hopCooldown = 1;  // seconds between jumps
+  float sinceHop = 1e9f;  // seconds since the last jump
+
+  template <class D>
+  static void Describe(D& d) {
+    d.Field("enabled", &GapCrossing::enabled);
+    d.Field("edgeLook", &GapCrossing::edgeLook);
+    d.Field("maxGap", &GapCrossing::maxGap);
+    d.Field("hop", &GapCrossing::hop);
+    d.Field("hopCooldown", &GapCrossing::hopCooldown);
+  }
+};
+
+/// Walks `move` forward (or back) unless that steps into a hole: a hole no wider than `maxGap`
+/// with ground beyond is jumped when the feet stand on ground; before a wider one the unit stops
+/// at the edge (its weapon still fires from there). Call once a frame in place of Forward/Reverse.
+void WalkOverGaps(Component& brain, Movement& move, bool forward, GapCrossing& gaps);
 
 }  // namespace tc

@@ -32,9 +32,9 @@ void EnemyMechAI::Frame() {
         break;
       }
   if (Movement* move = movement.Get()) {
-    if (distance > attackRange) move->Forward();
-    // The later command wins: backing off beats advancing.
-    if (distance < reverseRange) move->Reverse();
+    // Backing off beats advancing.
+    if (distance < reverseRange) WalkOverGaps(*this, *move, false, gaps);
+    else if (distance > attackRange) WalkOverGaps(*this, *move, true, gaps);
   }
 }
 

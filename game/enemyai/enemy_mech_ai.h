@@ -1,6 +1,7 @@
 #pragma once
 // The brain of mech enemies: up to four skills, one action at a time.
 #include "engine/core/component.h"
+#include "game/enemyai/enemy_brain_common.h"
 #include "game/skills/skill.h"
 #include "game/units/movement.h"
 #include "game/units/unit_base.h"
@@ -26,6 +27,8 @@ class EnemyMechAI : public Component {
   Ref<Skill> longAttack;
   bool canAct = false;  // a skill may start only while set
 
+  GapCrossing gaps;  // how it walks over the terrain's holes
+
   template <class D>
   static void Describe(D& d) {
     d.Field("user", &EnemyMechAI::user);
@@ -40,6 +43,7 @@ class EnemyMechAI : public Component {
     d.Field("ultimate", &EnemyMechAI::ultimate);
     d.Field("longAttack", &EnemyMechAI::longAttack);
     d.Field("canAct", &EnemyMechAI::canAct);
+    d.Field("gaps", &EnemyMechAI::gaps);
     d.Method("Disable", &EnemyMechAI::Disable);
     d.Method("CanAct", &EnemyMechAI::CanAct);
   }

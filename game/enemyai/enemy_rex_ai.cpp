@@ -27,7 +27,7 @@ void EnemyRexAI::Frame() {
   if (distance < dodgeRange) TryUse(dodgeSkill.Get());
   TryUse(secondaryAttack.Get());
   if (distance > attackRange)
-    if (Movement* move = movement.Get()) move->Forward();
+    if (Movement* move = movement.Get()) WalkOverGaps(*this, *move, true, gaps);
 }
 
 }  // namespace tc

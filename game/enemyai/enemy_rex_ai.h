@@ -1,6 +1,7 @@
 #pragma once
 // The brain of the rival rex: a bite, a tail sweep used whenever it can be, and a dodge.
 #include "engine/core/component.h"
+#include "game/enemyai/enemy_brain_common.h"
 #include "game/skills/skill.h"
 #include "game/units/movement.h"
 #include "game/units/unit_base.h"
@@ -22,6 +23,8 @@ class EnemyRexAI : public Component {
   Ref<Skill> secondaryAttack;
   Ref<Skill> dodgeSkill;
 
+  GapCrossing gaps;  // how it walks over the terrain's holes
+
   template <class D>
   static void Describe(D& d) {
     d.Field("user", &EnemyRexAI::user);
@@ -34,6 +37,7 @@ class EnemyRexAI : public Component {
     d.Field("secondaryAttack", &EnemyRexAI::secondaryAttack);
     d.Field("dodgeSkill", &EnemyRexAI::dodgeSkill);
     d.Field("isPerformingAction", &EnemyRexAI::isPerformingAction);
+    d.Field("gaps", &EnemyRexAI::gaps);
     d.Method("Disable", &EnemyRexAI::Disable);
     d.Method("CompleteAction", &EnemyRexAI::CompleteAction);
   }

@@ -120,8 +120,8 @@ bool EnemySpawnerServant::PlaceSpawn(Vec2 point, Vec2& at) const {
       spot.x = std::max(spot.x, hi.x + viewMargin + clearance);
     }
   // A pit or a crowd at the spot: look a little further ahead, as far as the built ground goes.
-  constexpr int kTries = 6;
-  const float step = std::max(1.5f, clearance * 2);
+  constexpr int kTries = 10;
+  const float step = std::max(1.0f, clearance);
   for (int i = 0; i < kTries; ++i, spot.x += step) {
     Vec2 feet = spot;
     if (placeOnGround) {

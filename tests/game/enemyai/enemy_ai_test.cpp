@@ -23,6 +23,15 @@ class Brains : public WorldTest {
     master->playerCharacter = hero;
     enemy = MakeUnit("Enemy", 50, Affinity::Enemy, {10, 0});
     movement = enemy->object().AddComponent<Movement>();  // before the brain: its command stays readable
+    Ground(-50, 50);
+  }
+  /// Static ground from x0 to x1 with its top at height 0.
+  void Ground(float x0, float x1) {
+    SceneObject* g = world.CreateObject("Ground");
+    g->layer = ProjectSettings::Current().LayerIndex("Ground");
+    g->SetPosition({(x0 + x1) / 2, -2, 0});
+    AddBody(*g, {x1 - x0, 4})->bodyType = RigidbodyType2D::Static;
+    grounds.push_back(g);
   }
   /// A skill on a child of the enemy that completes a frame after its use.
   Skill* AddSkill(const std::string& name) {
@@ -50,6 +59,7 @@ class Brains : public WorldTest {
   UnitBase* enemy = nullptr;
   Movement* movement = nullptr;
   std::vector<std::string> uses;
+  std::vector<SceneObject*> grounds;
 };
 
 struct RangeCase {
@@ -86,6 +96,46 @@ TEST_F(Brains, BasicEnemyHoversAtWeaponRangeFiringWhileCloser) {
     At(c.distance);
     EXPECT_EQ(Step(), c.command) << c.name;
     EXPECT_EQ(!uses.empty(), c.fires) << c.name;
+  }
+}
+
+TEST_F(Brains, AWalkerJumpsAHoleItCanClearAndWaitsAtTheEdgeOfOneItCannot) {
+  auto* body = AddBody(enemy->object());
+  auto* brain = enemy->object().AddComponent<EnemyBasicAI>();
+  brain->weaponRange = 2;
+  brain->moveRange = 40;
+  brain->movement = movement;
+  const struct {
+    const char* name;
+    float holeFrom, holeTo;  // the hole between the hero (at 0) and the enemy
+    bool jumps;
+  } cases[] = {
+      {"a 3-unit hole", 5, 8, true},
+      {"a 12-unit hole", -4, 8.5f, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (SceneObject* g : grounds) world.Destroy(g);
+    grounds.clear();
+    Ground(-50, c.holeFrom);
+    Ground(c.holeTo, 50);
+    body->SetVelocity({0, 0});
+    brain->gaps.sinceHop = 1e9f;
+    At(20);
+    Frames(2);
+    EXPECT_EQ(Step(), "forward") << "solid ground ahead: it walks";
+    At(c.holeTo + 0.3f);  // at the hole's edge, facing the hero across it
+    const std::string command = Step();
+    if (c.jumps) {
+      EXPECT_EQ(command, "forward");
+      EXPECT_LT(brain->gaps.sinceHop, 0.1f) << "it jumps";
+      Frames(1);
+      EXPECT_LT(body->velocity().x, 0) << "toward the hero";
+      EXPECT_GT(body->velocity().y, 0);
+    } else {
+      EXPECT_EQ(command, "none") << "it does not walk into a hole it cannot clear";
+      EXPECT_GT(brain->gaps.sinceHop, 1e8f) << "and does not jump";
+    }
   }
 }
 
