@@ -24,15 +24,16 @@ TEST_P(RoarReach, TheWaveHitsAStandingEnemyInFront) {
   auto* tmpl = Assets::Find<ObjectTemplate>(std::string("enemies/") + kind);
   ASSERT_NE(tmpl, nullptr) << kind;
   SceneObject* enemy = Instantiate(*tmpl, {distance, 0.05f, 0});
-  UnitBase* unit = enemy->GetComponent<UnitBase>();
-  ASSERT_NE(unit, nullptr);
+  // A canister the wave kills is removed at once: hold it by a checked reference.
+  Ref<UnitBase> unit = enemy->GetComponent<UnitBase>();
+  ASSERT_TRUE(unit);
   Frames(30);  // both stand on the ground
   const float before = unit->hp;
   Skill* roar = On<Skill>("Roar");
   ASSERT_NE(roar, nullptr);
   ASSERT_TRUE(roar->Use());
   Frames(90);
-  EXPECT_LT(unit->hp, before) << "a " << kind << " standing " << distance << " units ahead";
+  EXPECT_TRUE(!unit || unit->hp < before) << "a " << kind << " standing " << distance << " units ahead";
 }
 
 INSTANTIATE_TEST_SUITE_P(KindsAndDistances, RoarReach,
