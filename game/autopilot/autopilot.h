@@ -37,7 +37,7 @@ class Autopilot : public Component {
   float heroHalfWidth = 0.9f;        // world units from the hero's middle to its front
   float gapLookAhead = 1.2f;         // world units past the front where missing ground means jump
   float walkableGap = 1.5f;          // world units: holes narrower than this are walked over
-  float gapCaution = 10.0f;          // world units: with a hole this close it starts no attack
+  float gapCaution = 8.0f;           // world units: with a hole this close it starts no attack
   float stepHeight = 0.35f;          // world units: a wall at least this high ahead means jump
   float punchRange = 2.6f;           // world units from the front
   float roarRange = 9;               // world units ahead
