@@ -2,6 +2,7 @@
 #include "engine/core/summary.h"
 #include "engine/core/world.h"
 #include "game/campaign/campaign_sentinel.h"
+#include "game/campaign/mission_sentinel.h"
 #include "game/terrain/current_area.h"
 
 namespace tc {
@@ -36,6 +37,26 @@ Json CampaignSection(World&) {
   };
 }
 
+Json Missions(const std::vector<MissionData>& list) {
+  Json out = Json::array();
+  for (const MissionData& m : list)
+    out.push_back({{"kind", Serializer<MissionType>::Save(m.missionType)},
+                   {"text", m.missionDesc1 + " " + std::to_string(static_cast<int>(m.Target())) + " " + m.missionDesc2},
+                   {"tier", m.missionTier},
+                   {"target", m.Target()},
+                   {"progress", m.missionProgress},
+                   {"complete", m.complete},
+                   {"reward", m.missionReward}});
+  return out;
+}
+
+Json MissionSection(World&) {
+  MissionSentinel* s = MissionSentinel::instance.Get();
+  if (!s) return nullptr;
+  return Json{{"before", Missions(s->prevData)}, {"after", Missions(s->lastData)}, {"rewardsPaid", s->lastRewardsPaid}};
+}
+
+[[maybe_unused]] const bool kMissionSection = RunSummary::AddProvider("missions", MissionSection);
 [[maybe_unused]] const bool kCampaignSection = RunSummary::AddProvider("campaign", CampaignSection);
 
 }  // namespace

@@ -2,7 +2,16 @@
 
 #include "game/modes/game_master.h"
 
+#include <cmath>
+
+#include <fmt/format.h>
+
 namespace tc {
+
+std::string WholeNumber(float value) {
+  const float r = std::round(value);
+  return fmt::format("{:.0f}", r == 0 ? 0.0f : r);
+}
 
 MissionData::MissionData(const MissionData& other)
     : missionTypeId(other.missionTypeId),

@@ -9,6 +9,9 @@ namespace tc {
 
 class GameMaster;
 
+/// A number as the goals' texts write it: rounded, no decimals, no sign on a zero.
+std::string WholeNumber(float value);
+
 enum class MissionType { Score = 0, Distance = 1, Time = 2, Kill = 3 };
 TC_ENUM(MissionType, Score, Distance, Time, Kill)
 

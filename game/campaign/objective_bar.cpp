@@ -13,14 +13,6 @@ namespace tc {
 TC_REGISTER_COMPONENT(ObjectiveBar);
 TC_REGISTER_COMPONENT(CampaignObjectiveTracker);
 
-namespace {
-// A whole number as a player reads it: no decimals, no sign on a zero.
-std::string Whole(float v) {
-  const float r = std::round(v);
-  return fmt::format("{:.0f}", r == 0 ? 0.0f : r);
-}
-}  // namespace
-
 void ObjectiveBar::SetDesc(const std::string& first, const std::string& second) {
   desc1 = first;
   desc2 = second;
@@ -29,7 +21,7 @@ void ObjectiveBar::SetDesc(const std::string& first, const std::string& second) 
 
 std::string ObjectiveBar::Shown() const {
   if (currentValue >= maxValue) return "Complete!";
-  return fmt::format("{} {} {}", desc1, Whole(maxValue - currentValue), desc2);
+  return fmt::format("{} {} {}", desc1, WholeNumber(maxValue - currentValue), desc2);
 }
 
 void ObjectiveBar::UpdateBar(float newValue) {
