@@ -138,6 +138,12 @@ void Autopilot::PressPanelButtons() {
     close->Click();
     return;
   }
+  continueSeen_.resize(continueButtons.size(), 0.0f);
+  for (size_t i = 0; i < continueButtons.size(); ++i)
+    if (Button* b = continueButtons[i].Get(); ShownFor(b, readDelay, continueSeen_[i])) {
+      b->Click();
+      return;
+    }
   if (!LaunchOptions::playAgain) return;
   // A session that came through the menus goes on through the shop, where it spends its credits.
   const AutopilotSession* session = world().FindSystem<AutopilotSession>();

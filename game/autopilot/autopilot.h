@@ -34,6 +34,8 @@ class Autopilot : public Component {
   Ref<Button> shopButton;            // the game-over panel's shop, pressed instead when playing through the menus
   float playAgainDelay = 1.5f;       // real seconds it looks at the results before pressing it
   Ref<Button> closeAdButton;         // the advertisement's close button, pressed once it can be
+  std::vector<Ref<Button>> continueButtons;  // buttons that let the game go on (a tutorial card's CONTINUE)
+  float readDelay = 0.6f;            // real seconds it reads such a card before pressing on
   float heroHalfWidth = 0.9f;        // world units from the hero's middle to its front
   float gapLookAhead = 1.2f;         // world units past the front where missing ground means jump
   float walkableGap = 1.5f;          // world units: holes narrower than this are walked over
@@ -83,6 +85,8 @@ class Autopilot : public Component {
     d.Field("shopButton", &Autopilot::shopButton);
     d.Field("playAgainDelay", &Autopilot::playAgainDelay);
     d.Field("closeAdButton", &Autopilot::closeAdButton);
+    d.Field("continueButtons", &Autopilot::continueButtons);
+    d.Field("readDelay", &Autopilot::readDelay);
     d.Field("heroHalfWidth", &Autopilot::heroHalfWidth);
     d.Field("gapLookAhead", &Autopilot::gapLookAhead);
     d.Field("walkableGap", &Autopilot::walkableGap);
@@ -166,6 +170,7 @@ class Autopilot : public Component {
   std::vector<Ref<UICooldownCover>> cooldownCovers_;
   float resultsSeen_ = 0;  // real seconds the restart button has been there to press
   float adSeen_ = 0;       // real seconds the ad's close button has been there to press
+  std::vector<float> continueSeen_;  // the same, per continue button
 };
 
 }  // namespace tc

@@ -107,7 +107,12 @@ Routine TutorialMaster::EndAfterASecond() {
   EndTutorial();
 }
 
-void TutorialMaster::EndTutorial() { ChangeScene(endScene); }
+void TutorialMaster::EndTutorial() {
+  // PLAY NOW and the end's own wait may both come; the run is loaded once.
+  if (ended_) return;
+  ended_ = true;
+  ChangeScene(endScene);
+}
 
 std::string TutorialMaster::WithKeyNames(std::string_view text, InputSource source) {
   const PlayerSettings& settings = PlayerSettings::Current();

@@ -91,6 +91,7 @@ class TutorialMaster : public Component {
   int shown_ = 0;
   bool prompting_ = false;
   bool ending_ = false;
+  bool ended_ = false;
 };
 
 }  // namespace tc

@@ -13,6 +13,7 @@
 #include "engine/platform/settings_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/modes/scene_change_sentinel.h"
 #include "game/save/data_save_sentinel.h"
 #include "game/tutorial/tutorial_master.h"
 #include "game/tutorial/tutorial_trigger.h"
@@ -181,6 +182,27 @@ TEST_F(TutorialTest, TheLastZoneEndsIntoARunOneRealSecondLaterWhileFrozen) {
   Frames(10);
   EXPECT_EQ(loaded, "Endless");
   EXPECT_EQ(Time::timeScale, 1);
+}
+
+TEST_F(TutorialTest, PlayNowBeforeTheEndsOwnWaitLoadsTheRunOnce) {
+  int loads = 0;
+  world.SetSceneLoader([&](World&, const std::string&) {
+    ++loads;
+    return true;
+  });
+  // The fade takes a while: the end's own wait comes due while it covers the screen.
+  auto savedExists = SceneChangeSentinel::SceneExists();
+  SceneChangeSentinel::SceneExists() = [](std::string_view) { return true; };
+  auto* sentinel = world.CreateObject("Fade")->AddComponent<SceneChangeSentinel>();
+  sentinel->shiftTime = 1;
+  Frames(1);
+  zone->finishTutorial = true;
+  zone->Fire();
+  Frames(40);
+  master->EndTutorial();  // PLAY NOW on the closing card
+  Frames(400);
+  SceneChangeSentinel::SceneExists() = savedExists;
+  EXPECT_EQ(loads, 1);
 }
 
 TEST_F(TutorialTest, PromptsNameTheKeysBoundNow) {
