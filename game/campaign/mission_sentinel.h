@@ -52,6 +52,8 @@ class MissionSentinel : public Component {
   const MissionData* GetTempData(int) const { return nullptr; }
   /// The mission of `kind` at `tier`, with no progress.
   MissionData Make(int kind, int tier) const;
+  /// Reads the missions from the save store again (after a reset of progress: the first three).
+  void Reload() { Load(); }
   /// The run's missions have been counted.
   bool Counted(const GameMaster* run) const;
 

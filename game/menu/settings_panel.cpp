@@ -10,6 +10,7 @@
 #include "engine/platform/input.h"
 #include "engine/platform/player_settings.h"
 #include "game/campaign/campaign_sentinel.h"
+#include "game/campaign/mission_sentinel.h"
 #include "game/modes/scene_change_sentinel.h"
 #include "game/save/data_save_sentinel.h"
 
@@ -210,6 +211,7 @@ void SettingsPanel::ConfirmReset() {
   if (CampaignSentinel* campaign = CampaignSentinel::instance.Get())
     for (Area a : {Area::Swamp, Area::Mountain, Area::City})
       for (StageData& s : *campaign->Stages(a)) s.completed = false;
+  if (MissionSentinel* missions = MissionSentinel::instance.Get()) missions->Reload();
   // The wipe took the settings with it; they are the player's, not progress.
   PlayerSettings::Changed();
   Say("Progress reset");

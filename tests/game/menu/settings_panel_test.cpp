@@ -10,6 +10,7 @@
 #include "engine/platform/services.h"
 #include "engine/platform/settings_store.h"
 #include "game/campaign/campaign_sentinel.h"
+#include "game/campaign/mission_sentinel.h"
 #include "game/menu/settings_panel.h"
 #include "game/modes/scene_change_sentinel.h"
 #include "game/save/data_save_sentinel.h"
@@ -74,6 +75,16 @@ TEST_F(SettingsPanelTest, ResetPutsProgressBackToAFirstLaunchAndKeepsTheSettings
   save->SetHigh("endless", 4200);
   save->PlayTutorial();
   (*campaign->Stages(Area::Swamp))[1].completed = true;
+  save->CompleteCampaign(0, 1);
+  world.BeginBatch();
+  auto* missions = world.CreateObject("Missions")->AddComponent<MissionSentinel>();
+  MissionData run;
+  run.missionType = MissionType::Distance;
+  run.missionBaseCount = 100;
+  missions->missionPool = {run};
+  world.EndBatch();
+  missions->lastData[0].missionProgress = 60;
+  store.SetInt("mission.0.progress", 6000);
   panel->VolumeDown(0);
 
   panel->AskReset();
@@ -86,6 +97,8 @@ TEST_F(SettingsPanelTest, ResetPutsProgressBackToAFirstLaunchAndKeepsTheSettings
   EXPECT_EQ(store.GetInt("endless", -1), 0);
   EXPECT_FALSE(save->tutorialPlayed);
   EXPECT_FALSE(campaign->GetStageCompletion(Area::Swamp, 1));
+  EXPECT_FALSE(save->GetCampaignCompletion(0, 1)) << "nor does the saved completion come back at the next launch";
+  EXPECT_FLOAT_EQ(missions->lastData[0].missionProgress, 0) << "the missions start again too";
   EXPECT_EQ(store.GetInt("settings.masterVolume", -1), 90) << "settings are not progress";
   EXPECT_EQ(world.pendingScene(), world.sceneName()) << "the menu opens again on the fresh progress";
 }
