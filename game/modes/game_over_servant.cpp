@@ -58,6 +58,11 @@ void GameOverServant::OpenNext() {
   SetLabel(scoreText, fmt::format("{}", static_cast<long long>(score)));
   SetLabel(timeText, FloatToTimeString::Convert(master ? master->gameTime : 0));
   SetLabel(moneyGainText, fmt::format("+{}", static_cast<long long>(moneyGained)));
+  // A won stage is not a defeat; the heading says so (the cause line says which stage result).
+  if (isSuccessful && !successTitle.empty()) {
+    SetLabel(titleText, successTitle);
+    if (Text* title = titleText.Get()) title->SetColor(successTitleColor);
+  }
   if (master) {
     SetLabel(causeText, EndCauseInWords(RunEndCause(world(), *master, this), causeNames));
     SetLabel(distanceText, fmt::format("{} m", static_cast<long long>(std::floor(master->distanceRan))));

@@ -1,9 +1,11 @@
 #pragma once
 // The end of a run: after a delay of game time, freeze the run, pay its credits into the save
 // store, offer the score as the best, and show the game-over panel with its texts.
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "game/modes/game_type.h"
 #include "game/save/named_data.h"
 
@@ -26,6 +28,10 @@ class GameOverServant : public Component {
   Ref<Text> scoreText;
   Ref<Text> timeText;
   Ref<Text> moneyGainText;
+  /// The panel's heading: `successTitle` replaces its text when a stage was won.
+  Ref<Text> titleText;
+  std::string successTitle = "VICTORY!";
+  Color successTitleColor{0.36f, 0.85f, 0.31f, 1};
   /// What ended the run, in words; the distance reached and the kills.
   Ref<Text> causeText;
   Ref<Text> distanceText;
@@ -54,6 +60,9 @@ class GameOverServant : public Component {
     d.Field("scoreText", &GameOverServant::scoreText);
     d.Field("timeText", &GameOverServant::timeText);
     d.Field("moneyGainText", &GameOverServant::moneyGainText);
+    d.Field("titleText", &GameOverServant::titleText);
+    d.Field("successTitle", &GameOverServant::successTitle);
+    d.Field("successTitleColor", &GameOverServant::successTitleColor);
     d.Field("causeText", &GameOverServant::causeText);
     d.Field("distanceText", &GameOverServant::distanceText);
     d.Field("killsText", &GameOverServant::killsText);
