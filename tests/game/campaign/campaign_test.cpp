@@ -1,6 +1,6 @@
 // The campaign: what each objective kind measures, the completion check that ends a stage in
 // success, the reward paid on the first completion only (also after a restart on the same save),
-// the area unlocks, and which runs are stages.
+// the area unlocks, which runs are stages, and the menu's stage cards and stage buttons.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,6 +16,7 @@
 #include "game/campaign/campaign_sentinel.h"
 #include "game/campaign/mission_data.h"
 #include "game/campaign/objective_bar.h"
+#include "game/campaign/stage_selector.h"
 #include "game/modes/game_master.h"
 #include "game/save/data_save_sentinel.h"
 
@@ -316,6 +317,145 @@ TEST(ObjectiveBar, TheTrackerShowsABarPerObjectiveOfAStageAndHidesItselfInAnEndl
     game.world.RunFrame(Time::kHeadlessFrameTime);
     game.world.RunFrame(Time::kHeadlessFrameTime);
     EXPECT_EQ(texts[0]->text, "Run 180 m");
+  }
+}
+
+// A stage card as the menu builds one: a star, the reward text and icon, and the completed text.
+struct CardFixture {
+  explicit CardFixture(World& world, int campaignId, Area area = Area::Swamp) {
+    world.BeginBatch();
+    SceneObject* o = world.CreateObject("Card");
+    card = o->AddComponent<StageMissionCard>();
+    card->area = area;
+    card->campaignId = campaignId;
+    card->completeColor = Color{1, 0.9f, 0.3f, 1};
+    card->incompleteColor = Color{0.5f, 0.3f, 0.1f, 1};
+    SceneObject* star = world.CreateObject("Star");
+    star->SetParent(o);
+    card->star = Ref<Image>(star->AddComponent<Image>());
+    SceneObject* reward = world.CreateObject("Reward");
+    reward->SetParent(o);
+    rewardText = reward->AddComponent<Text>();
+    card->rewardText = Ref<SceneObject>(reward);
+    SceneObject* icon = world.CreateObject("RewardIcon");
+    icon->SetParent(o);
+    card->rewardIcon = Ref<SceneObject>(icon);
+    SceneObject* done = world.CreateObject("Completed");
+    done->SetParent(o);
+    card->completedText = Ref<SceneObject>(done);
+    world.EndBatch();
+  }
+  // The star's colour, then whether the reward text, the reward icon and the completed text show.
+  void Expect(bool completed, const std::string& why) const {
+    const Color want = completed ? card->completeColor : card->incompleteColor;
+    const Color got = card->star->color;
+    EXPECT_TRUE(got == want) << why;
+    EXPECT_EQ(card->rewardText->activeSelf(), !completed) << why;
+    EXPECT_EQ(card->rewardIcon->activeSelf(), !completed) << why;
+    EXPECT_EQ(card->completedText->activeSelf(), completed) << why;
+  }
+  StageMissionCard* card = nullptr;
+  Text* rewardText = nullptr;
+};
+
+TEST(StageCards, CompleteAndIncompleteSwitchEveryMarkBothWaysAndStageZeroIsNeverComplete) {
+  MemorySettingsStore store;
+  Launch game(store);
+  CardFixture c(game.world, 2);
+  c.card->Complete();
+  c.Expect(true, "complete");
+  c.card->Incomplete();
+  c.Expect(false, "incomplete after complete");
+  c.card->Complete();
+  c.Expect(true, "complete again");
+
+  struct Case {
+    int campaignId;
+    bool savedCompleted;
+    bool shownComplete;
+  };
+  for (const Case& k : {Case{2, true, true}, Case{2, false, false}, Case{0, true, false}, Case{6, false, false}}) {
+    for (StageData& s : *game.campaign->Stages(Area::Swamp)) s.completed = false;
+    if (k.campaignId < 6) (*game.campaign->Stages(Area::Swamp))[static_cast<size_t>(k.campaignId)].completed = k.savedCompleted;
+    CardFixture row(game.world, k.campaignId);
+    game.world.BeginBatch();
+    StageSelector* selector = game.world.CreateObject("Selector")->AddComponent<StageSelector>();
+    selector->missions = {Ref<StageMissionCard>(row.card)};
+    game.world.EndBatch();
+    row.card->Complete();  // whatever the card showed before, the selector marks it from the campaign
+    selector->Refresh();
+    row.Expect(k.shownComplete, "stage " + std::to_string(k.campaignId));
+    EXPECT_EQ(row.rewardText->text, k.campaignId >= 1 && k.campaignId <= 5 ? StageMissionCard::RewardLabel(100 * k.campaignId) : "")
+        << "stage " << k.campaignId;
+  }
+}
+
+TEST(StageCards, TheSelectorMarksTheSavedCompletionOnItsFirstFrameAndAgainWhenTheShownAreaChanges) {
+  MemorySettingsStore store;
+  {
+    Launch first(store, 2);
+    EXPECT_TRUE(first.Run(60)->gameIsOver);
+    first.campaign->currentArea = Area::Mountain;
+    first.campaign->currentCampaignStage = 1;
+    EXPECT_TRUE(first.Run(60)->gameIsOver);
+  }
+  Launch later(store);
+  std::vector<std::unique_ptr<CardFixture>> cards;
+  for (int id = 1; id <= 3; ++id) cards.push_back(std::make_unique<CardFixture>(later.world, id, Area::City));
+  later.world.BeginBatch();
+  StageSelector* selector = later.world.CreateObject("Selector")->AddComponent<StageSelector>();
+  for (auto& c : cards) selector->missions.push_back(Ref<StageMissionCard>(c->card));
+  later.world.EndBatch();
+  later.world.RunFrame(Time::kHeadlessFrameTime);
+  const std::vector<bool> swamp{false, true, false};
+  for (size_t i = 0; i < cards.size(); ++i) {
+    EXPECT_EQ(cards[i]->card->area, Area::Swamp) << "the cards follow the shown area, not their own";
+    cards[i]->Expect(swamp[i], "swamp stage " + std::to_string(i + 1));
+  }
+  EXPECT_EQ(cards[0]->rewardText->text, "REWARD 100");
+
+  later.campaign->currentArea = Area::Mountain;  // the page's area button
+  later.world.RunFrame(Time::kHeadlessFrameTime);
+  const std::vector<bool> mountain{true, false, false};
+  for (size_t i = 0; i < cards.size(); ++i) {
+    EXPECT_EQ(cards[i]->card->area, Area::Mountain);
+    cards[i]->Expect(mountain[i], "mountain stage " + std::to_string(i + 1));
+  }
+  EXPECT_EQ(cards[1]->rewardText->text, "REWARD 400");
+
+  later.campaign->currentArea = Area::Swamp;
+  later.world.RunFrame(Time::kHeadlessFrameTime);
+  cards[0]->Expect(false, "back on the swamp");
+  cards[1]->Expect(true, "back on the swamp");
+}
+
+TEST(StageStatus, EachStateTintsTheStatusAndOnlyALockedStageCannotBePressed) {
+  World world;
+  world.BeginBatch();
+  SceneObject* o = world.CreateObject("StageButton");
+  StageStatus* status = o->AddComponent<StageStatus>();
+  Image* image = o->AddComponent<Image>();
+  Button* button = o->AddComponent<Button>();
+  world.EndBatch();
+  status->status = Ref<Image>(image);
+  status->button = Ref<Button>(button);
+  status->lockedColor = Color{0.2f, 0.2f, 0.2f, 1};
+  status->unlockedColor = Color{1, 0.6f, 0.2f, 1};
+  status->completedColor = Color{0.3f, 1, 0.3f, 1};
+  struct Case {
+    StageStatusState state;
+    Color color;
+    bool interactable;
+  };
+  // Each state follows a different one, so every change of colour and of the button shows.
+  for (const Case& k : {Case{StageStatusState::Locked, status->lockedColor, false},
+                        Case{StageStatusState::Unlocked, status->unlockedColor, true},
+                        Case{StageStatusState::Locked, status->lockedColor, false},
+                        Case{StageStatusState::Completed, status->completedColor, true}}) {
+    status->SetStatus(k.state);
+    EXPECT_EQ(status->state, k.state);
+    EXPECT_TRUE(image->color == k.color) << static_cast<int>(k.state);
+    EXPECT_EQ(button->interactable, k.interactable) << static_cast<int>(k.state);
   }
 }
 
