@@ -15,6 +15,13 @@ TC_REGISTER_COMPONENT(CampaignSentinel);
 Ref<CampaignSentinel> CampaignSentinel::instance;
 
 namespace {
+
+// An area outside the three has no look; asking for one is no error.
+const AreaLook* LookOf(Area area) {
+  const int a = static_cast<int>(area);
+  if (a < static_cast<int>(Area::Swamp) || a > static_cast<int>(Area::City)) return nullptr;
+  return CurrentArea::Look(area);
+}
 constexpr int kStagesToUnlock = 5;
 constexpr Area kAreas[] = {Area::Swamp, Area::Mountain, Area::City};
 }  // namespace
@@ -150,6 +157,27 @@ void CampaignSentinel::CheckCompletion() {
     }
   }
   master->GameOver(true);
+}
+
+AssetRef<Sprite> CampaignSentinel::GetDangerSprite() const {
+  const AreaLook* look = LookOf(currentArea);
+  return look ? look->danger : AssetRef<Sprite>{};
+}
+
+AssetRef<Sprite> CampaignSentinel::GetGroundSprite(Area area) const {
+  const AreaLook* look = LookOf(area);
+  return look ? look->ground : AssetRef<Sprite>{};
+}
+
+AssetRef<Sprite> CampaignSentinel::GetBackgroundSprite(Area area) const {
+  const AreaLook* look = LookOf(area);
+  return look ? look->background : AssetRef<Sprite>{};
+}
+
+AssetRef<AudioClip> CampaignSentinel::GetBackgroundMusic(Area area, bool main) const {
+  const AreaLook* look = LookOf(area);
+  if (!look) return {};
+  return main ? look->mainMusic : look->battleMusic;
 }
 
 }  // namespace tc

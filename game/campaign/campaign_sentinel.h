@@ -9,6 +9,7 @@
 #include "engine/core/serialize.h"
 #include "game/campaign/mission_data.h"
 #include "game/terrain/area.h"
+#include "game/terrain/area_look.h"
 
 namespace tc {
 
@@ -103,6 +104,17 @@ class CampaignSentinel : public Component {
   void CheckCompletion();
   /// The last completion check paid the first-completion reward.
   bool firstCompletion() const { return firstCompletion_; }
+
+  /// The scenery and music of an area, for the scenery and the stage screens. They are kept once,
+  /// in the area looks (content/data/terrain/area_looks.json), which the scenery components also
+  /// read through CurrentArea; empty for an invalid area, and the City has no danger sprite.
+  AssetRef<Sprite> GetGroundSprite() const { return GetGroundSprite(currentArea); }
+  AssetRef<Sprite> GetBackgroundSprite() const { return GetBackgroundSprite(currentArea); }
+  AssetRef<Sprite> GetDangerSprite() const;
+  AssetRef<Sprite> GetGroundSprite(Area area) const;
+  AssetRef<Sprite> GetBackgroundSprite(Area area) const;
+  /// The area's menu music when `main`, else its battle music.
+  AssetRef<AudioClip> GetBackgroundMusic(Area area, bool main) const;
 
   /// Says whether a new run is a stage and hears its completion check and OpenCampaign button.
   void Adopt(GameMaster& master);

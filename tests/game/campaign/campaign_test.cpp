@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_assets.h"
 #include "engine/core/time.h"
+#include "engine/data/content.h"
+#include "engine/render/render_assets.h"
 #include "engine/core/world.h"
 #include "engine/platform/services.h"
 #include "engine/platform/settings_store.h"
@@ -19,6 +22,7 @@
 #include "game/campaign/stage_selector.h"
 #include "game/modes/game_master.h"
 #include "game/save/data_save_sentinel.h"
+#include "game/terrain/current_area.h"
 
 namespace tc::test {
 namespace {
@@ -241,6 +245,33 @@ TEST(CampaignCompletion, StageLookUpsAnswerNothingOutsideTheLists) {
   EXPECT_FALSE(game.campaign->GetStageCompletion(Area::Swamp, 0));
   EXPECT_FALSE(game.campaign->GetStageCompletion(static_cast<Area>(7), 1));
   EXPECT_EQ(game.campaign->GetCampaignProgress(static_cast<Area>(7)), 0);
+}
+
+TEST(CampaignScenery, EachAreasSpritesAndMusicAreItsLooksTheCurrentAreaFollowsTheChoiceAndAnInvalidAreaHasNone) {
+  Content::SetRoot(TC_CONTENT_DIR);
+  RegisterRenderAssets(TC_CONTENT_DIR);
+  RegisterAudioAssets(TC_CONTENT_DIR);
+  MemorySettingsStore store;
+  Launch game(store);
+  for (Area a : {Area::Swamp, Area::Mountain, Area::City}) {
+    const AreaLook* look = CurrentArea::Look(a);
+    ASSERT_NE(look, nullptr) << CurrentArea::Name(a);
+    EXPECT_EQ(game.campaign->GetGroundSprite(a).Get(), look->ground.Get()) << CurrentArea::Name(a);
+    EXPECT_EQ(game.campaign->GetBackgroundSprite(a).Get(), look->background.Get()) << CurrentArea::Name(a);
+    EXPECT_EQ(game.campaign->GetBackgroundMusic(a, true).Get(), look->mainMusic.Get()) << CurrentArea::Name(a);
+    EXPECT_EQ(game.campaign->GetBackgroundMusic(a, false).Get(), look->battleMusic.Get()) << CurrentArea::Name(a);
+    EXPECT_NE(game.campaign->GetBackgroundMusic(a, true).Get(), game.campaign->GetBackgroundMusic(a, false).Get());
+    game.campaign->SetArea(a);
+    EXPECT_EQ(game.campaign->GetGroundSprite().Get(), look->ground.Get()) << CurrentArea::Name(a);
+    EXPECT_EQ(game.campaign->GetBackgroundSprite().Get(), look->background.Get()) << CurrentArea::Name(a);
+    EXPECT_EQ(static_cast<bool>(game.campaign->GetDangerSprite()), a != Area::City) << CurrentArea::Name(a);
+  }
+  const Area invalid = static_cast<Area>(7);
+  EXPECT_FALSE(game.campaign->GetGroundSprite(invalid));
+  EXPECT_FALSE(game.campaign->GetBackgroundSprite(invalid));
+  EXPECT_FALSE(game.campaign->GetBackgroundMusic(invalid, true));
+  game.campaign->SetArea(invalid);
+  EXPECT_FALSE(game.campaign->GetDangerSprite());
 }
 
 TEST(CampaignSave, CompletionIsKeptUnderItsOwnKeyAndAnUnknownAreaIsNotStored) {
