@@ -11,6 +11,7 @@
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
+#include "game/units/ground_probe.h"
 #include "game/units/unit_base.h"
 
 namespace tc {
@@ -27,25 +28,8 @@ uint32_t Layers(std::initializer_list<const char*> names) {
   return mask;
 }
 
-// The ground's top under `x`, searched from `top` down; triggers (the background's clean-up
-// sensors share the ground's layer) are looked through.
-bool GroundUnder(float x, float top, float depth, float& groundY) {
-  const uint32_t mask = Layers({"Ground", "Platform"});
-  Vec2 from{x, top};
-  float left = depth;
-  for (int i = 0; i < 6 && left > 0; ++i) {
-    RaycastHit2D hit = Physics2D::Raycast(from, {0, -1}, left, mask);
-    if (!hit) return false;
-    if (!hit.collider->isTrigger) {
-      groundY = hit.point.y;
-      return true;
-    }
-    constexpr float kPast = 0.01f;
-    left -= hit.distance + kPast;
-    from = {x, hit.point.y - kPast};
-  }
-  return false;
-}
+// The ground's top under `x`, searched from `top` down.
+bool GroundUnder(float x, float top, float depth, float& groundY) { return GroundBelow({x, top}, depth, groundY); }
 
 // Anything solid that stands or walks: a unit, a building, a crate.
 bool Occupied(Vec2 feet, float clearance) {
