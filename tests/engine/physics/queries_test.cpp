@@ -167,16 +167,16 @@ TEST_F(QueriesTest, OneColliderTestFollowsTheWideQuerysRules) {
 TEST_F(QueriesTest, RayStopsAtTheFirstColliderOnItsLayersAndIgnoresOthers) {
   for (bool reversed : {false, true}) {
     SCOPED_TRACE(reversed ? "created far to near" : "created near to far");
-    struct Spec {
+    struct Placed {
       const char* name;
       float x;
       int layer;
       bool trigger;
     };
-    std::vector<Spec> specs{{"Ghost", 2, 2, false}, {"Mist", 3, 1, true}, {"Wall", 4, 1, false}, {"Back", 6, 1, false}};
-    if (reversed) std::reverse(specs.begin(), specs.end());
+    std::vector<Placed> boxes{{"Ghost", 2, 2, false}, {"Mist", 3, 1, true}, {"Wall", 4, 1, false}, {"Back", 6, 1, false}};
+    if (reversed) std::reverse(boxes.begin(), boxes.end());
     std::vector<SceneObject*> made;
-    for (const Spec& s : specs) {
+    for (const Placed& s : boxes) {
       SceneObject* o = OnLayer(s.name, {s.x, 0}, s.layer);
       Box(o, {1, 1}, s.trigger);
       made.push_back(o);
