@@ -55,8 +55,10 @@ void UIDisplayUpdater::FirstFrame() {
   }
   Write(highScoreText, Whole(currentHigh));
 
-  if (GameMaster* m = overseer.Get(); m && m->campaignMode)
+  if (GameMaster* m = overseer.Get(); m && m->campaignMode) {
     if (SceneObject* s = score.Get()) s->SetActive(false);
+    if (SceneObject* c = scoreCaption.Get()) c->SetActive(false);
+  }
 
   if (Image* img = face.Get()) {
     DataStorageSentinel* catalogue = DataStorageSentinel::instance.Get();

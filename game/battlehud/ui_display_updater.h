@@ -16,6 +16,7 @@ class GameMaster;
 class UIDisplayUpdater : public Component {
   TC_COMPONENT(UIDisplayUpdater, Component)
   Ref<SceneObject> score;  // holds the score readout; hidden in a campaign stage
+  Ref<SceneObject> scoreCaption;  // the readout's caption, hidden with it; may be empty
   Ref<Text> scoreText;
   Ref<Text> highScoreText;
   Ref<Text> timeText;
@@ -27,6 +28,7 @@ class UIDisplayUpdater : public Component {
   template <class D>
   static void Describe(D& d) {
     d.Field("score", &UIDisplayUpdater::score);
+    d.Field("scoreCaption", &UIDisplayUpdater::scoreCaption);
     d.Field("scoreText", &UIDisplayUpdater::scoreText);
     d.Field("highScoreText", &UIDisplayUpdater::highScoreText);
     d.Field("timeText", &UIDisplayUpdater::timeText);

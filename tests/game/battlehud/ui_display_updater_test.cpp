@@ -58,6 +58,7 @@ class ReadoutTest : public ::testing::Test, public HudFixture {
     auto* u = hud->AddComponent<UIDisplayUpdater>();
     auto* scoreBox = Panel("Score", {200, 40}, hud);
     u->score = scoreBox;
+    u->scoreCaption = Panel("ScoreLabel", {200, 20}, hud);
     u->scoreText = scoreBox->AddComponent<Text>();
     u->highScoreText = Panel("Best", {200, 40}, hud)->AddComponent<Text>();
     u->timeText = Panel("Time", {200, 40}, hud)->AddComponent<Text>();
@@ -76,6 +77,7 @@ TEST_F(ReadoutTest, InAnEndlessRunTheBestClimbsWithTheScoreOnceItPassesTheStored
   auto* u = Readouts();
   Frames(1);
   EXPECT_EQ(u->highScoreText->text, "120");
+  EXPECT_TRUE(u->score->activeSelf() && u->scoreCaption->activeSelf()) << "an endless run shows its score";
   EXPECT_EQ(u->player.Get(), hero) << "found by the name Player";
   for (float x : {5.0f, 11.0f, 12.34f, 20.0f}) {  // score = distance x 10
     tracker->SetPosition({x, 0, 0});
@@ -107,6 +109,7 @@ TEST_F(ReadoutTest, ACampaignStageHidesTheScoreAndLeavesBothReadoutsAlone) {
   auto* u = Readouts();
   Frames(1);
   EXPECT_FALSE(u->score->activeSelf());
+  EXPECT_FALSE(u->scoreCaption->activeSelf()) << "the caption goes with the readout";
   m->gameType = GameType::Campaign;
   u->scoreText->SetText("untouched");
   tracker->SetPosition({50, 0, 0});
