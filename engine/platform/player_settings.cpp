@@ -43,6 +43,11 @@ void PlayerSettings::Changed() {
   OnChanged().Raise();
 }
 
+const char* PlayerSettings::TouchControlsName(int mode) {
+  static const char* const kNames[kTouchControlModes] = {"AUTO", "ON", "OFF"};
+  return mode >= 0 && mode < kTouchControlModes ? kNames[mode] : kNames[0];
+}
+
 void PlayerSettings::Load(const SettingsStore& store) {
   const PlayerSettings defaults;
   auto percent = [&](const char* name, int fallback) { return std::clamp(store.GetInt(Key(name), fallback), 0, 100); };
@@ -52,6 +57,8 @@ void PlayerSettings::Load(const SettingsStore& store) {
   fullscreen = store.GetInt(Key("fullscreen"), defaults.fullscreen) == 1;
   adsEnabled = store.GetInt(Key("ads"), defaults.adsEnabled) == 1;
   reducedMotion = store.GetInt(Key("reducedMotion"), defaults.reducedMotion) == 1;
+  touchControls = store.GetInt(Key("touchControls"), defaults.touchControls);
+  if (touchControls < 0 || touchControls >= kTouchControlModes) touchControls = defaults.touchControls;
   bindings.clear();
   for (const RebindableAction& a : Actions())
     for (InputSource source : {InputSource::Key, InputSource::PadButton}) {
@@ -76,6 +83,7 @@ void PlayerSettings::Save(SettingsStore& store) const {
   store.SetInt(Key("fullscreen"), fullscreen ? 1 : 0);
   store.SetInt(Key("ads"), adsEnabled ? 1 : 0);
   store.SetInt(Key("reducedMotion"), reducedMotion ? 1 : 0);
+  store.SetInt(Key("touchControls"), touchControls);
   for (const RebindableAction& a : Actions())
     for (InputSource source : {InputSource::Key, InputSource::PadButton}) {
       auto it = bindings.find(BindingKey(a, source));

@@ -32,6 +32,12 @@ struct PlayerSettings {
   bool adsEnabled = true;
   /// Screen shake and bright flashes toned down.
   bool reducedMotion = false;
+  /// The run's on-screen buttons: 0 shown while the screen is touched and hidden while keys are in
+  /// use, 1 always shown, 2 never shown.
+  int touchControls = 0;
+  static constexpr int kTouchControlModes = 3;
+  /// "AUTO", "ON" or "OFF", for the toggles that show the touch-buttons mode.
+  static const char* TouchControlsName(int mode);
   /// Rebound names by "command:sign:source" ("jump:+:Key" -> "J"); what is absent keeps its default.
   std::map<std::string, std::string, std::less<>> bindings;
 

@@ -7,8 +7,6 @@
 #include "engine/core/world.h"
 #include "engine/platform/input.h"
 #include "engine/platform/player_settings.h"
-#include "engine/platform/services.h"
-#include "engine/platform/settings_store.h"
 #include "engine/ui/text.h"
 
 namespace tc {
@@ -16,9 +14,6 @@ namespace tc {
 TC_REGISTER_COMPONENT(ControlHints);
 
 namespace {
-
-constexpr const char* kSettingKey = "settings.touchControls";
-constexpr int kModes = 3;
 
 // A pad in use: a button held or a stick pushed well off its centre.
 bool PadInUse(const Input& input) {
@@ -55,10 +50,13 @@ std::string ControlHints::KeysOf(const std::string& command, bool withPad) {
 }
 
 void ControlHints::FirstFrame() {
-  mode = Services::Settings().GetInt(kSettingKey, mode);
-  if (mode < 0 || mode >= kModes) mode = 0;
-  // Rebinding in the settings changes what the texts say; they are written again only then.
-  PlayerSettings::OnChanged().Add(*this, [this] { dirty_ = true; });
+  mode = PlayerSettings::Current().touchControls;
+  // Rebinding in the settings changes what the texts say; they are written again only then. The
+  // settings panel may also change the touch-buttons mode while the run is paused.
+  PlayerSettings::OnChanged().Add(*this, [this] {
+    mode = PlayerSettings::Current().touchControls;
+    dirty_ = true;
+  });
   WriteTexts();
   Apply();
 }
@@ -80,11 +78,8 @@ bool ControlHints::TouchControlsShown() const {
 }
 
 void ControlHints::CycleTouchControls() {
-  mode = (mode + 1) % kModes;
-  SettingsStore& store = Services::Settings();
-  store.SetInt(kSettingKey, mode);
-  store.Flush();
-  dirty_ = true;
+  PlayerSettings::Current().touchControls = (mode + 1) % PlayerSettings::kTouchControlModes;
+  PlayerSettings::Changed();  // kept in the settings store; the handler above takes the new mode
   WriteTexts();
   Apply();
 }
@@ -122,8 +117,7 @@ void ControlHints::WriteTexts() {
   if (Text* t = keyStripText.Get()) t->SetText(Join(strip, "   "));
   for (const KeyCaption& c : keyCaptions)
     if (Text* t = c.text.Get()) t->SetText(KeysOf(c.command, false));
-  static const char* const kModeNames[kModes] = {"TOUCH BUTTONS: AUTO", "TOUCH BUTTONS: ON", "TOUCH BUTTONS: OFF"};
-  if (Text* t = modeText.Get()) t->SetText(kModeNames[mode]);
+  if (Text* t = modeText.Get()) t->SetText(std::string("TOUCH BUTTONS: ") + PlayerSettings::TouchControlsName(mode));
 }
 
 }  // namespace tc

@@ -73,6 +73,7 @@ void SettingsPanel::Refresh() {
   SetText(fullscreenText, fmt::format("FULLSCREEN: {}", OnOff(s.fullscreen)));
   SetText(adsText, fmt::format("ADVERTISEMENTS: {}", OnOff(s.adsEnabled)));
   SetText(motionText, fmt::format("REDUCED SHAKE & FLASHES: {}", OnOff(s.reducedMotion)));
+  SetText(touchText, fmt::format("TOUCH BUTTONS: {}", PlayerSettings::TouchControlsName(s.touchControls)));
   const auto& actions = PlayerSettings::Actions();
   for (size_t i = 0; i < actions.size(); ++i) {
     const bool waitKey = waitingFor_ == static_cast<int>(i) && waitingSource_ == InputSource::Key;
@@ -111,6 +112,12 @@ void SettingsPanel::ToggleAds() {
 
 void SettingsPanel::ToggleReducedMotion() {
   PlayerSettings::Current().reducedMotion = !PlayerSettings::Current().reducedMotion;
+  PlayerSettings::Changed();
+}
+
+void SettingsPanel::CycleTouchControls() {
+  PlayerSettings& s = PlayerSettings::Current();
+  s.touchControls = (s.touchControls + 1) % PlayerSettings::kTouchControlModes;
   PlayerSettings::Changed();
 }
 

@@ -25,6 +25,7 @@ class SettingsPanel : public Component {
   Ref<Text> fullscreenText;
   Ref<Text> adsText;
   Ref<Text> motionText;
+  Ref<Text> touchText;
   /// One per rebindable action, in PlayerSettings::Actions order.
   std::vector<Ref<Text>> actionTexts;
   std::vector<Ref<Text>> keyTexts;
@@ -46,6 +47,7 @@ class SettingsPanel : public Component {
     d.Field("fullscreenText", &SettingsPanel::fullscreenText);
     d.Field("adsText", &SettingsPanel::adsText);
     d.Field("motionText", &SettingsPanel::motionText);
+    d.Field("touchText", &SettingsPanel::touchText);
     d.Field("actionTexts", &SettingsPanel::actionTexts);
     d.Field("keyTexts", &SettingsPanel::keyTexts);
     d.Field("padTexts", &SettingsPanel::padTexts);
@@ -61,6 +63,7 @@ class SettingsPanel : public Component {
     d.Method("ToggleFullscreen", &SettingsPanel::ToggleFullscreen);
     d.Method("ToggleAds", &SettingsPanel::ToggleAds);
     d.Method("ToggleReducedMotion", &SettingsPanel::ToggleReducedMotion);
+    d.Method("CycleTouchControls", &SettingsPanel::CycleTouchControls);
     d.Method("RebindKey", &SettingsPanel::RebindKey);
     d.Method("RebindPad", &SettingsPanel::RebindPad);
     d.Method("AskReset", &SettingsPanel::AskReset);
@@ -84,6 +87,8 @@ class SettingsPanel : public Component {
   void ToggleFullscreen();
   void ToggleAds();
   void ToggleReducedMotion();
+  /// The run's on-screen buttons: auto, always, never, auto...
+  void CycleTouchControls();
   /// Waits for the key (or gamepad button) for action `index`.
   void RebindKey(int index);
   void RebindPad(int index);

@@ -114,6 +114,7 @@ TEST_F(ControlHintsTest, TheSettingForcesTheButtonsOnOrOffAndIsKept) {
 
 TEST_F(ControlHintsTest, TheKeyTextsComeFromTheBindingTableAndFollowARebinding) {
   store.SetInt("settings.touchControls", 1);
+  PlayerSettings::Current().Load(store);
   Frames(1);
   EXPECT_EQ(hints->mode, 1) << "the stored setting is read";
   EXPECT_EQ(caption->text, "P");
@@ -130,6 +131,28 @@ TEST_F(ControlHintsTest, TheKeyTextsComeFromTheBindingTableAndFollowARebinding) 
   Frames(1);
   EXPECT_EQ(caption->text, "J");
   EXPECT_NE(legend->text.find("Punch: J / pad X"), std::string::npos) << legend->text;
+}
+
+TEST_F(ControlHintsTest, AModeChangedInTheSettingsPanelReachesTheRunAtOnce) {
+  Frames(1);
+  ASSERT_TRUE(ButtonsShown());
+  PlayerSettings::Current().touchControls = 2;  // what the settings panel's toggle does
+  PlayerSettings::Changed();
+  Frames(1);
+  EXPECT_EQ(hints->mode, 2);
+  EXPECT_TRUE(ButtonsHidden());
+  EXPECT_EQ(modeText->text, "TOUCH BUTTONS: OFF") << "the pause panel's own toggle follows";
+}
+
+TEST(PlayerSettingsTouchControls, AStoredModeOutOfRangeFallsBackToAuto) {
+  MemorySettingsStore store;
+  for (int stored : {-1, 3, 99}) {
+    store.SetInt("settings.touchControls", stored);
+    PlayerSettings s;
+    s.touchControls = 1;
+    s.Load(store);
+    EXPECT_EQ(s.touchControls, 0) << stored;
+  }
 }
 
 }  // namespace

@@ -59,11 +59,13 @@ TEST_F(SettingsPanelTest, EveryChangeIsKeptAtOnceAndVolumesStayWithinBounds) {
   panel->VolumeUp(0);  // already at 100
   panel->ToggleAds();
   panel->ToggleReducedMotion();
+  panel->CycleTouchControls();
   EXPECT_EQ(store.GetInt("settings.musicVolume", -1), 70);
   EXPECT_EQ(store.GetInt("settings.masterVolume", -1), 100);
   EXPECT_EQ(store.GetInt("settings.ads", -1), 0);
   EXPECT_EQ(store.GetInt("settings.reducedMotion", -1), 1);
-  EXPECT_EQ(raised, 4) << "each change is applied at once";
+  EXPECT_EQ(store.GetInt("settings.touchControls", -1), 1) << "auto, then always shown";
+  EXPECT_EQ(raised, 5) << "each change is applied at once";
   for (int i = 0; i < 12; ++i) panel->VolumeDown(2);
   EXPECT_EQ(PlayerSettings::Current().effectsVolume, 0);
 }
