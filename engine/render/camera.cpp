@@ -26,6 +26,11 @@ Affine2 Camera::ViewMatrix(int width, int height) const {
   return Painter::WorldToScreen(object().position().xy(), object().rotation(), orthographicSize, width, height);
 }
 
+Affine2 Camera::DrawViewMatrix(int width, int height) const {
+  return Painter::WorldToScreen(object().position().xy() + drawOffset, object().rotation(), orthographicSize, width,
+                                height);
+}
+
 Vec2 Camera::WorldToScreen(Vec2 world, int width, int height) const { return ViewMatrix(width, height).Apply(world); }
 
 Vec2 Camera::ScreenToWorld(Vec2 screen, int width, int height) const {
@@ -38,6 +43,12 @@ void Camera::ViewBounds(int width, int height, Vec2& min, Vec2& max) const {
   Vec2 c = object().position().xy();
   min = c - Vec2{halfW, halfH};
   max = c + Vec2{halfW, halfH};
+}
+
+void Camera::DrawBounds(int width, int height, Vec2& min, Vec2& max) const {
+  ViewBounds(width, height, min, max);
+  min = min + drawOffset;
+  max = max + drawOffset;
 }
 
 void Camera::Created() { world().System<RenderSystem>().AddCamera(this); }

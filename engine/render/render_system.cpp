@@ -179,10 +179,10 @@ void RenderSystem::DrawFrame(RenderResources& res, int logicalW, int logicalH) {
     SDL_RenderClear(r);
   }
 
-  const Affine2 view = cam ? cam->ViewMatrix(logicalW, logicalH)
+  const Affine2 view = cam ? cam->DrawViewMatrix(logicalW, logicalH)
                            : Painter::WorldToScreen({0, 0}, 0, kNoCameraHalfHeight, logicalW, logicalH);
   Vec2 viewMin{-1e30f, -1e30f}, viewMax{1e30f, 1e30f};
-  if (cam && std::fabs(cam->object().rotation()) < 1e-3f) cam->ViewBounds(logicalW, logicalH, viewMin, viewMax);
+  if (cam && std::fabs(cam->object().rotation()) < 1e-3f) cam->DrawBounds(logicalW, logicalH, viewMin, viewMax);
 
   std::vector<DrawItem> world, screen;
   world.reserve(renderers_.size());
