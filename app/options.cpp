@@ -17,6 +17,15 @@ bool ParseNumber(const char* text, T& out) {
   return ec == std::errc() && p == end;
 }
 
+int ParseLevel(const char* text) {
+  const std::string_view t = text;
+  if (t == "Easy") return 0;
+  if (t == "Medium") return 1;
+  if (t == "Hard") return 2;
+  if (t == "Ultra") return 3;
+  return -1;
+}
+
 }  // namespace
 
 const char* UsageText() {
@@ -27,6 +36,9 @@ const char* UsageText() {
          "  thunderclaw --headless --scene NAME [--seed N] [--seconds S | --frames N]\n"
          "              [--autopilot [--play-again]] [--area NAME [--stage N]] [--input FILE] [--probe PATH]... [--save FILE]\n"
          "              [--save-set NAME=VALUE]...\n"
+         "              Arena: [--stage N (0 to 9) | --opponent-level L] [--fighter 1|2] [--arena-ai [--level L]]\n"
+         "                                               (L: Easy, Medium, Hard or Ultra; --arena-ai: both fighters\n"
+         "                                               are driven by their brains)\n"
          "                                               run without window or sound; prints a JSON summary\n"
          "                                               (--play-again: the autopilot restarts after each game over;\n"
          "                                               --save-set: a save-store value to start from, by its name)\n"
@@ -66,8 +78,23 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
     else if (a == "--stage") {
       if (!value(v)) return false;
       const std::string s = v;
-      if (s.size() != 1 || s[0] < '0' || s[0] > '5') { error = "--stage takes a stage number from 0 to 5, not '" + s + "'"; return false; }
+      // The arena's ladder has ten stages; an area's campaign five (checked once the scene is known).
+      if (s.size() != 1 || s[0] < '0' || s[0] > '9') { error = "--stage takes a stage number from 0 to 5 (0 to 9 in the Arena), not '" + s + "'"; return false; }
       o.stage = s[0] - '0';
+      o.stageGiven = true;
+    }
+    else if (a == "--fighter") {
+      if (!value(v)) return false;
+      const std::string s = v;
+      if (s != "1" && s != "2") { error = "--fighter takes 1 or 2, not '" + s + "'"; return false; }
+      o.fighter = s[0] - '0';
+    }
+    else if (a == "--arena-ai") o.arenaAi = true;
+    else if (a == "--level" || a == "--opponent-level") {
+      if (!value(v)) return false;
+      const int level = ParseLevel(v);
+      if (level < 0) { error = a + " takes Easy, Medium, Hard or Ultra, not '" + std::string(v) + "'"; return false; }
+      (a == "--level" ? o.level : o.opponentLevel) = level;
     }
     else if (a == "--input") { if (!value(v)) return false; o.inputFile = v; }
     else if (a == "--probe") { if (!value(v)) return false; o.probes.emplace_back(v); }
@@ -127,6 +154,23 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
   }
   if (o.verifyReplay && !o.recordFile.empty()) {
     error = "--record cannot be given with --verify-replay (use --replay FILE --record NEW to record again)";
+    return false;
+  }
+  const bool arena = o.scene == "Arena";
+  if (o.stageGiven && !arena && o.stage > 5) {
+    error = "--stage takes a stage number from 0 to 5 outside the Arena, not '" + std::to_string(o.stage) + "'";
+    return false;
+  }
+  if (!arena && (o.fighter != 0 || o.arenaAi || o.level >= 0 || o.opponentLevel >= 0)) {
+    error = "--fighter, --arena-ai, --level and --opponent-level need --scene Arena";
+    return false;
+  }
+  if (o.level >= 0 && !o.arenaAi) {
+    error = "--level sets the player's brain, which only --arena-ai gives the player's fighter";
+    return false;
+  }
+  if (o.opponentLevel >= 0 && o.stageGiven) {
+    error = "--opponent-level is for a duel outside the ladder; a --stage's opponent has its own level";
     return false;
   }
   if ((o.headless || !o.screenshot.empty()) && o.scene.empty() && !o.checkContent && o.replayFile.empty()) {

@@ -27,6 +27,14 @@ struct Options {
   std::string scene;
   std::string area;
   int stage = 0;
+  bool stageGiven = false;
+  /// Arena: the player's fighter (1 or 2; 0 for the configured one), both fighters driven by
+  /// brains, the player's brain's level and a free duel's opponent level (0 Easy to 3 Ultra; -1
+  /// for the default).
+  int fighter = 0;
+  bool arenaAi = false;
+  int level = -1;
+  int opponentLevel = -1;
   uint64_t seed = 1;
   bool seedGiven = false;
   double seconds = 10;

@@ -206,7 +206,14 @@ void PrepareWorld(World& world, const Options& o) {
   LaunchOptions::autopilot = o.autopilot;
   LaunchOptions::playAgain = o.playAgain;
   LaunchOptions::area = o.area;
-  LaunchOptions::stage = o.stage;
+  const bool arena = o.scene == "Arena";
+  LaunchOptions::stage = arena ? 0 : o.stage;
+  LaunchOptions::arenaStage = arena && o.stageGiven ? o.stage : -1;
+  LaunchOptions::arenaFreeDuel = arena && !o.stageGiven;
+  LaunchOptions::arenaFighter = o.fighter;
+  LaunchOptions::arenaAi = o.arenaAi;
+  LaunchOptions::arenaLevel = o.level >= 0 ? o.level : 1;
+  LaunchOptions::arenaOpponentLevel = o.opponentLevel;
 }
 
 bool RunHeadless(const Options& given, Json& summary, std::string& error, const std::function<void(World&)>& atEnd) {

@@ -199,6 +199,13 @@ struct ScenarioKey {
   bool (*valid)(const Json&);
   const char* expected;
 };
+int ArenaLevel(const std::string& name) {
+  const char* names[] = {"Easy", "Medium", "Hard", "Ultra"};
+  for (int i = 0; i < 4; ++i)
+    if (name == names[i]) return i;
+  return -1;
+}
+
 const ScenarioKey kScenarioKeys[] = {
     {"comment", IsAny, ""},
     {"scene", IsString, "a scene name"},
@@ -215,8 +222,15 @@ const ScenarioKey kScenarioKeys[] = {
     {"autopilot", IsBool, "true or false"},
     {"playAgain", IsBool, "true or false"},
     {"area", IsString, "an area name"},
-    {"stage", [](const Json& j) { return JsonIntegerFits<int>(j) && j.get<int>() >= 0 && j.get<int>() <= 5; },
-     "a stage number from 0 to 5"},
+    {"stage", [](const Json& j) { return JsonIntegerFits<int>(j) && j.get<int>() >= 0 && j.get<int>() <= 9; },
+     "a stage number from 0 to 5 (0 to 9 in the Arena)"},
+    {"fighter", [](const Json& j) { return JsonIntegerFits<int>(j) && (j.get<int>() == 1 || j.get<int>() == 2); },
+     "fighter 1 or 2"},
+    {"arenaAi", IsBool, "true or false"},
+    {"level", [](const Json& j) { return j.is_string() && ArenaLevel(j.get<std::string>()) >= 0; },
+     "Easy, Medium, Hard or Ultra"},
+    {"opponentLevel", [](const Json& j) { return j.is_string() && ArenaLevel(j.get<std::string>()) >= 0; },
+     "Easy, Medium, Hard or Ultra"},
     {"saveSet",
      [](const Json& j) {
        return j.is_object() &&
@@ -272,6 +286,14 @@ bool ReadScenario(const Json& j, const std::string& file, ScenarioPlan& plan, st
   o.playAgain = j.value("playAgain", false);
   o.area = j.value("area", "");
   o.stage = j.value("stage", 0);
+  o.stageGiven = j.contains("stage");
+  o.fighter = j.value("fighter", 0);
+  o.arenaAi = j.value("arenaAi", false);
+  o.level = ArenaLevel(j.value("level", std::string()));
+  o.opponentLevel = ArenaLevel(j.value("opponentLevel", std::string()));
+  if (o.scene != "Arena" && o.stage > 5) problems.push_back(file + ": /stage: a stage from 0 to 5 outside the Arena");
+  if (o.scene != "Arena" && (o.fighter != 0 || o.arenaAi || o.level >= 0 || o.opponentLevel >= 0))
+    problems.push_back(file + ": /: fighter, arenaAi, level and opponentLevel need the scene \"Arena\"");
   if (j.contains("saveSet"))
     for (auto& [name, value] : j["saveSet"].items())
       o.saveSets.emplace_back(name, value.is_string() ? value.get<std::string>() : value.dump());

@@ -42,7 +42,7 @@ class PlayerController : public Component {
   void FirstFrame() override;
 
   void Jump();
-  /// Walks toward the left of the facing (not blocked by a running skill).
+  /// Walks toward the screen's left, whichever way the hero faces (not blocked by a running skill).
   void MoveLeft();
   void MoveRight();
   void MoveDown() {}

@@ -17,6 +17,9 @@ constexpr const char* kPartSlots[] = {"head", "body", "arms", "legs"};
 constexpr const char* kMainHpUpgrade = "mainhp";
 constexpr const char* kAtlasSlot = "atlas";
 constexpr const char* kPatternSlot = "pattern";
+// The runner starts with full energy, every energy-regen line brings the base rate once more with
+// it, and a speed line adds its value itself.
+constexpr StatLineRules kRunnerRules{true, true, false};
 
 std::string Equipped(DataSaveSentinel* store, std::string_view slot) {
   if (!store) return {};
@@ -63,23 +66,11 @@ void PlayerUpgrader::Setup() {
 }
 
 void PlayerUpgrader::SetupAnimation() {
-  Animator* animator = anim.Get();
-  animOverrides = ClipOverrideList(baseOverride ? baseOverride->overrides.size() : 0);
-  if (!animator) return;
-  animatorOverride = ClipOverrideSet(animator->runtimeController());
-  if (ClipOverrideSet* base = baseOverride.Get()) {
-    base->GetOverrides(animOverrides);
-  } else {
-    animatorOverride.GetOverrides(animOverrides);
-  }
-  animatorOverride.ApplyOverrides(animOverrides);
-  animator->SetOverrides(animatorOverride);
+  BuildClipOverrides(anim.Get(), baseOverride.Get(), animatorOverride, animOverrides);
 }
 
 void PlayerUpgrader::SetClip(std::string_view baseName, AnimationClip* clip) {
-  animOverrides.Set(baseName, clip);
-  animatorOverride.ApplyOverrides(animOverrides);
-  if (Animator* animator = anim.Get()) animator->SetOverrides(animatorOverride);
+  SetClipOverride(anim.Get(), animatorOverride, animOverrides, baseName, clip);
 }
 
 void PlayerUpgrader::DressPieces() {
@@ -93,68 +84,32 @@ void PlayerUpgrader::DressPieces() {
   for (size_t i = 0; i < 4; ++i) {
     const std::string item = Equipped(store, kPartSlots[i]);
     const std::string set = item.empty() ? std::string() : catalogue->GetSpriteName(item);
-    for (const Ref<SpriteRenderer>& r : *lists[i])
-      if (SpriteRenderer* renderer = r.Get())
-        renderer->SetSprite(PatternedSprite(catalogue->GetSprite(atlas, set, renderer->object().name), motif));
+    tc::DressPieces(*lists[i], *catalogue, atlas, set, motif);
   }
 }
 
+HeroStatTargets PlayerUpgrader::Targets() const {
+  return {player.Get(), energy.Get(), healthRegen.Get(), energyRegen.Get(), move.Get()};
+}
+
+HeroBaseValues PlayerUpgrader::BaseValues() const {
+  return {baseHp, baseHpRegen, baseArmor, baseEnergy, baseEnergyRegen, baseSpeed, baseJumpPower, baseJumpCount, baseJumpCost};
+}
+
 void PlayerUpgrader::ResetStats() {
-  if (UnitBase* unit = player.Get()) {
-    unit->hp = unit->maxHp = baseHp;
-    unit->armor = baseArmor;
-  }
-  if (UnitEnergy* pool = energy.Get()) pool->amount = pool->maxAmount = baseEnergy;
-  if (Movement* m = move.Get()) {
-    m->maxSpd = baseSpeed;
-    m->jumpPwr = baseJumpPower;
-    m->jumpMaxCount = baseJumpCount;
-    m->jumpCost = baseJumpCost;
-  }
-  if (HealthRegen* regen = healthRegen.Get()) regen->regenRate = baseHpRegen;
-  if (ResourceRegeneration* regen = energyRegen.Get()) regen->regenRate = baseEnergyRegen;
+  ResetHeroStats(Targets(), BaseValues(), kRunnerRules);
   if (AutoDeflector* deflection = autoDeflector.Get()) deflection->deflectChance = baseDeflectChance;
   if (ActionMeleeAttack* crash = crashAttack.Get()) crash->damage.damage = baseCrashDamage;
   if (ActionGrabThrow* grab = attackGrabThrow.Get()) grab->grabLimit = 1;
 }
 
 void PlayerUpgrader::ApplyUpgrade(const UpgradeData& item, int level) {
+  const HeroStatTargets targets = Targets();
+  const HeroBaseValues base = BaseValues();
   for (const UpgradeStatAmount& line : item.stats) {
     const float v = line.ValueAt(level);
-    switch (line.stat) {
-      case UpgradeStat::Health:
-        if (UnitBase* unit = player.Get()) {
-          unit->hp += v;
-          unit->maxHp += v;
-        }
-        break;
-      case UpgradeStat::Energy:
-        if (UnitEnergy* pool = energy.Get()) {
-          pool->amount += v;
-          pool->maxAmount += v;
-        }
-        break;
-      case UpgradeStat::HealthRegen:
-        if (HealthRegen* regen = healthRegen.Get()) regen->regenRate += v;
-        break;
-      case UpgradeStat::EnergyRegen:
-        // Every energy line brings the base rate once more with it.
-        if (ResourceRegeneration* regen = energyRegen.Get()) regen->regenRate += baseEnergyRegen + v;
-        break;
-      case UpgradeStat::Armor:
-        if (UnitBase* unit = player.Get()) unit->armor += v;
-        break;
-      case UpgradeStat::Speed:
-        if (Movement* m = move.Get()) m->maxSpd += v;
-        break;
-      case UpgradeStat::Lifesteal:
-      case UpgradeStat::BasicSkill:
-      case UpgradeStat::AltSkill:
-        break;
-      case UpgradeStat::Special:
-        ApplySpecial(line.specialName, v);
-        break;
-    }
+    if (ApplyStatLine(targets, line.stat, v, base, kRunnerRules)) continue;
+    if (line.stat == UpgradeStat::Special) ApplySpecial(line.specialName, v);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/brains/player_controller.h"
+#include "game/build/hero_build_steps.h"
 #include "game/catalog/upgrade_data.h"
 #include "game/grab/action_grab_throw.h"
 #include "game/modifiers/heal_on_take_damage.h"
@@ -211,6 +212,8 @@ class PlayerUpgrader : public Component {
   void SetupAnimation();
   void DressPieces();
   void ResetStats();
+  HeroStatTargets Targets() const;
+  HeroBaseValues BaseValues() const;
   void ApplyUpgrade(const UpgradeData& item, int level);
   void ApplySpecial(std::string_view specialName, float value);
   void SetClip(std::string_view baseName, AnimationClip* clip);

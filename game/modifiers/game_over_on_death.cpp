@@ -42,6 +42,7 @@ void GameOverOnDeath::Destroyed() {
 
 void GameOverOnDeath::RealGameOver() {
   pending_ = false;
+  OnGameOver.Raise(victory);
   if (GameMaster* master = GameMaster::instance.Get()) master->GameOver(victory);
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // Ends the run when a unit dies or is removed.
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "game/units/unit_base.h"
 
 namespace tc {
 
-/// When the unit dies, calls `GameMaster.GameOver(victory)` after `delay` seconds (at once for 0
+/// When the unit dies, raises `OnGameOver(victory)` and calls `GameMaster.GameOver(victory)` after `delay` seconds (at once for 0
 /// or less); when it is removed without dying, at once, since its object is going. A game over
 /// still pending when the object goes is not lost: it happens then. One end per modifier, so a
 /// unit that dies and is removed later does not end the run twice.
@@ -14,6 +15,8 @@ class GameOverOnDeath : public Component {
   Ref<UnitBase> target;  // its own unit when empty
   bool victory = true;
   float delay = 0;  // seconds
+  /// The end this modifier reports, once; the arena's master listens here, having no run master.
+  Event<bool> OnGameOver;
 
   template <class D>
   static void Describe(D& d) {

@@ -77,6 +77,7 @@ TEST_F(PlayerUpgraderTest, EverySpecialLineChangesWhatItNamesAndNothingElse) {
       {"crash_damage", {"crash.damage"}},
       {"deflect_chance", {"autoDeflect"}},
       {"none", {}},
+      {"jump_count", {}},  // an arena fighter's part, in a slot the runner never reads
   };
   UnequipAll();
   upgrader->Setup();

@@ -83,7 +83,8 @@ TEST_F(ShippedCatalogueTest, EverySavedUpgradeAndEveryDefaultEquipmentIsInTheCat
 TEST_F(ShippedCatalogueTest, TheStartingPartsGiveNothingAtLevelZeroAndEverySpecialIsKnown) {
   const std::set<std::string> specials = {"pounce",      "deflect",      "absorb", "wing_blast",   "power_roar",
                                           "charge",      "tornado_bite", "summon_sun", "talon_strike",
-                                          "crash_damage", "deflect_chance", "none"};
+                                          "crash_damage", "deflect_chance", "none",
+                                          "jump_count"};  // the last: an arena fighter's extra jump
   std::set<std::string> used;
   for (auto& u : catalogue->upgrades) {
     for (const UpgradeStatAmount& line : u->stats) {
