@@ -50,7 +50,7 @@ TEST_F(PressInput, AnythingElseStopsTheRunAndNamesThePath) {
   const Case cases[] = {
       {"/Canvas/Menu/Nothing", "no such object"},
       {"/Canvas/Menu/Title", "not a button"},
-      {"/Canvas/Menu/Arena", "hidden: the game has no arena scene yet"},
+      {"/Canvas/Menu/Arena", "hidden: the campaign page stands over the menu"},
       {"/Canvas/Campaign/Mountain/Endless", "under the Mountain's lock"},
   };
   for (const Case& c : cases) {
