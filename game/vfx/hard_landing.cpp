@@ -53,6 +53,7 @@ void HardLanding::Landed() {
   const float drop = peak_ - at.y;
   if (drop < minDrop) return;
   lastDrop_ = drop;
+  ++hardLandings_;
   if (effect) Instantiate(effect, at);
   CameraShake::Shake(std::min(maxShake, drop * shakePerUnit));
 }

@@ -35,6 +35,8 @@ class HardLanding : public Component {
     d.Field("smashEffect", &HardLanding::smashEffect);
     d.Field("smashShake", &HardLanding::smashShake);
     d.Field("smashWindow", &HardLanding::smashWindow);
+    d.Field("hardLandings", &HardLanding::hardLandings_);
+    d.Field("smashLandings", &HardLanding::smashLandings_);
   }
 
   void FirstFrame() override;
@@ -42,12 +44,14 @@ class HardLanding : public Component {
   void Frame() override;
   /// The drop of the last landing that counted (world units), 0 before any.
   float LastDrop() const { return lastDrop_; }
-  /// Smash landings so far.
+  /// Landings so far that rang: from height, and the smash's.
+  int HardLandings() const { return hardLandings_; }
   int SmashLandings() const { return smashLandings_; }
 
  private:
   void Landed();
   float smashLeft_ = 0;  // seconds in which a landing is the smash's
+  int hardLandings_ = 0;
   int smashLandings_ = 0;
   bool airborne_ = false;
   float peak_ = 0;
