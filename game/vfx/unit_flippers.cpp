@@ -7,7 +7,6 @@
 
 namespace tc {
 
-TC_REGISTER_COMPONENT(UnitArtTurner);
 TC_REGISTER_COMPONENT(PlayerFlipper);
 TC_REGISTER_COMPONENT(EnemyFlipper);
 
@@ -18,7 +17,10 @@ constexpr float kThinnest = 0.15f;
 
 }  // namespace
 
-void UnitArtTurner::Bind(UnitBase* unit) {
+void UnitArtTurner::FirstFrame() {
+  Ref<UnitBase>& field = UnitField();
+  if (!field) field = GetComponentInParent<UnitBase>();
+  UnitBase* unit = field.Get();
   unit_ = unit;
   if (!unit) return;
   facingRight_ = unit->object().localScale().x >= 0;
@@ -53,16 +55,6 @@ void UnitArtTurner::Show() {
   Vec3 s = a->localScale();
   s.x = artScaleX_ * shown;
   a->SetLocalScale(s);
-}
-
-void PlayerFlipper::FirstFrame() {
-  if (!player) player = GetComponentInParent<UnitBase>();
-  Bind(player.Get());
-}
-
-void EnemyFlipper::FirstFrame() {
-  if (!target) target = GetComponentInParent<UnitBase>();
-  Bind(target.Get());
 }
 
 }  // namespace tc

@@ -22,14 +22,16 @@ class UnitArtTurner : public Component {
     d.Field("turnTime", &UnitArtTurner::turnTime);
   }
 
+  /// Finds the unit when its field is empty and starts listening to its flips.
+  void FirstFrame() override;
   /// Eases the art toward its facing.
   void Frame() override;
   /// Where the turn is: -1 just flipped (the art still shows the old facing), 1 done.
   float TurnProgress() const { return progress_; }
 
  protected:
-  /// Starts listening to `unit`'s flips.
-  void Bind(UnitBase* unit);
+  /// The subclass's field naming the unit.
+  virtual Ref<UnitBase>& UnitField() = 0;
 
  private:
   void Flipped();
@@ -51,7 +53,8 @@ class PlayerFlipper : public UnitArtTurner {
     d.Field("player", &PlayerFlipper::player);
   }
 
-  void FirstFrame() override;
+ protected:
+  Ref<UnitBase>& UnitField() override { return player; }
 };
 
 /// An enemy's turn.
@@ -65,7 +68,8 @@ class EnemyFlipper : public UnitArtTurner {
     d.Field("target", &EnemyFlipper::target);
   }
 
-  void FirstFrame() override;
+ protected:
+  Ref<UnitBase>& UnitField() override { return target; }
 };
 
 }  // namespace tc
