@@ -108,7 +108,13 @@ void Animator::ResetTrigger(std::string name) {
 }
 bool Animator::HasParameter(std::string_view name) const { return paramIndex_.count(name) != 0; }
 
+int Animator::ParameterId(std::string_view name, AnimParamType type) {
+  const Param* p = FindParam(name, type, "ParameterId");
+  return p ? static_cast<int>(p - params_.data()) : -1;
+}
+
 void Animator::ResetParameters() {
+  ++controllerVersion_;
   params_.clear();
   paramIndex_.clear();
   const AnimatorController* c = controller.Get();

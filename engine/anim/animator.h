@@ -51,6 +51,19 @@ class Animator : public Component {
   void ResetTrigger(std::string name);
   bool HasParameter(std::string_view name) const;
   void SetSpeed(float s) { speed = s; }
+  /// A parameter's id for the per-frame setters below, which skip the look-up by name: -1 (and
+  /// the same warning once as the named setters) when the controller lacks it or it is of
+  /// another kind. Ids hold until the controller changes (`controllerVersion`).
+  int ParameterId(std::string_view name, AnimParamType type);
+  void SetBoolAt(int id, bool value) {
+    if (id >= 0 && id < static_cast<int>(params_.size())) params_[static_cast<size_t>(id)].b = value;
+  }
+  void SetFloatAt(int id, float value) {
+    if (id >= 0 && id < static_cast<int>(params_.size())) params_[static_cast<size_t>(id)].f = value;
+  }
+  void SetTriggerAt(int id) { SetBoolAt(id, true); }
+  /// Goes up whenever the controller, and with it every parameter id, changes.
+  int controllerVersion() const { return controllerVersion_; }
 
   // State.
   /// Name of the state playing (the one being faded into, during a cross-fade: the old one).
@@ -142,6 +155,7 @@ class Animator : public Component {
   void RestoreAll();
 
   std::vector<Param> params_;
+  int controllerVersion_ = 0;
   std::map<std::string, int, std::less<>> paramIndex_;
   ClipOverrideSet overrides_;
   Playing current_;

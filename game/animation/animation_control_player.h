@@ -1,27 +1,51 @@
 #pragma once
-// Feeds the run hero's animation controller from its skills and its feet.
+// Feeds the run hero's animation controller from its body, feet, grab, skills and events.
 #include "engine/anim/animator.h"
 #include "engine/core/component.h"
+#include "engine/physics/rigidbody2d.h"
+#include "game/animation/unit_anim_params.h"
+#include "game/brains/player_controller.h"
+#include "game/grab/action_grab_throw.h"
+#include "game/rage/rage_mode.h"
 #include "game/skills/skill.h"
 #include "game/units/ground_checker.h"
+#include "game/units/movement.h"
+#include "game/units/status_effect_control.h"
 #include "game/units/unit_base.h"
 
 namespace tc {
 
-/// On the runner hero. Fires the trigger "attackN" when skill N (1 to 7) is used, keeps
-/// "onGround" to the ground checker's reading every frame and sets "isDead" when the hero dies.
-/// A skill left empty gets no handler.
+/// On the runner hero. Every frame: "isMoving", the smoothed "xSpeed" (negated facing left),
+/// "ySpeed", "onGround", "isStunned", "grabbedObject" and "grabbedWeapon". On events: "attackN"
+/// when skill N (1 to 7) is used (an empty slot gets no handler), "jump" on the movement's jump
+/// when `jumpAnim` is set, "takeDamage" on a stagger of at least `hurtAnimThreshold` and
+/// "staggerValue" on every stagger, "isDead" on death. Also "isRaging" while `rage` is active.
 class AnimationControlPlayer : public Component {
   TC_COMPONENT(AnimationControlPlayer, Component)
   Ref<Animator> anim;
-  Ref<UnitBase> unit;  // defaults to the unit on the same object
+  Ref<PlayerController> uc;       // its own when empty
+  Ref<StatusEffectControl> sc;    // its own when empty
+  Ref<UnitBase> unit;             // its own when empty
+  Ref<Rigidbody2D> body;          // its own when empty
+  Ref<Movement> lcm;
   Ref<GroundChecker> onGroundChk;
   Ref<Skill> attack1, attack2, attack3, attack4, attack5, attack6, attack7;
+  Ref<ActionGrabThrow> grabObject;
+  float hurtAnimThreshold = 0;
+  bool jumpAnim = false;
+  float maxXDelta = 0;  // speed change per frame beyond which "xSpeed" ramps by this step
+  float minXDelta = 0;  // speed changes up to this leave "xSpeed" as it is
+  /// The hero's rage, shown by the rage variants of its moves through "isRaging" (none: false).
+  Ref<RageMode> rage;
 
   template <class D>
   static void Describe(D& d) {
     d.Field("anim", &AnimationControlPlayer::anim);
+    d.Field("uc", &AnimationControlPlayer::uc);
+    d.Field("sc", &AnimationControlPlayer::sc);
     d.Field("unit", &AnimationControlPlayer::unit);
+    d.Field("body", &AnimationControlPlayer::body);
+    d.Field("lcm", &AnimationControlPlayer::lcm);
     d.Field("onGroundChk", &AnimationControlPlayer::onGroundChk);
     d.Field("attack1", &AnimationControlPlayer::attack1);
     d.Field("attack2", &AnimationControlPlayer::attack2);
@@ -30,12 +54,25 @@ class AnimationControlPlayer : public Component {
     d.Field("attack5", &AnimationControlPlayer::attack5);
     d.Field("attack6", &AnimationControlPlayer::attack6);
     d.Field("attack7", &AnimationControlPlayer::attack7);
+    d.Field("grabObject", &AnimationControlPlayer::grabObject);
+    d.Field("hurtAnimThreshold", &AnimationControlPlayer::hurtAnimThreshold);
+    d.Field("jumpAnim", &AnimationControlPlayer::jumpAnim);
+    d.Field("maxXDelta", &AnimationControlPlayer::maxXDelta);
+    d.Field("minXDelta", &AnimationControlPlayer::minXDelta);
+    d.Field("rage", &AnimationControlPlayer::rage);
+    d.Field("xSpeed", &AnimationControlPlayer::xSpeed_);
   }
 
-  /// Attaches the skill and death handlers once.
+  /// Fills empty references and attaches the handlers once.
   void FirstFrame() override;
-  /// Writes "onGround".
+  /// Writes the per-frame parameters.
   void Frame() override;
+
+  float smoothedSpeed() const { return xSpeed_; }
+
+ private:
+  float xSpeed_ = 0;
+  UnitAnimParams params_;
 };
 
 }  // namespace tc

@@ -41,9 +41,9 @@ TEST_F(UnitTest, TheSummaryListsEveryUnitAliveOrDead) {
   ASSERT_TRUE(summary.contains("units"));
   EXPECT_EQ(summary["units"],
             Json::parse(R"([{"path": "/Brawler", "unitName": "Brawler", "hp": 40.0, "maxHp": 100.0, "isDead": false,
-                             "scale": 1.0},
+                             "scale": 1.0, "animState": ""},
                             {"path": "/Heavy", "unitName": "Heavy", "hp": 0.0, "maxHp": 150.0, "isDead": true,
-                             "scale": 1.5}])"));
+                             "scale": 1.5, "animState": ""}])"));
 }
 
 }  // namespace
