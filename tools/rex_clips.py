@@ -302,7 +302,8 @@ def enemy(name, comment, fire_recoil=0.12, tilt=6.0, walk=0.5, body="body"):
 
 
 def boss():
-    """The rival rex: one big body sprite, so its moves are whole-body lunges, sweeps and hops."""
+    """The rival rex: one big body sprite, so its moves are whole-body lunges, sweeps and hops.
+    Enemy clips never key the body's width: the flipper turns the art through it."""
     def bt(prop, keys, interp="Smooth"):
         return track("body", prop, keys, interp)
     c = "The rival rex."
@@ -315,7 +316,7 @@ def boss():
     write("enemies/rival_rex_bite", c + " The bite: reared back, then a lunge with the jaws.", 0.5, False,
           [bt("Rotation", [(0, 0), (0.1, 8), (0.2, -14), (0.35, -10), (0.5, 0)]),
            bt("PositionX", [(0, 0), (0.1, -0.2), (0.2, 0.45), (0.5, 0)]),
-           bt("ScaleX", [(0, 1), (0.2, 1.06), (0.5, 1)])])
+           bt("ScaleY", [(0, 1), (0.1, 1.04), (0.2, 0.95), (0.5, 1)])])
     write("enemies/rival_rex_tail", c + " The tail sweep: the body wheels about its feet and back.", 0.6, False,
           [bt("Rotation", [(0, 0), (0.12, -10), (0.3, 12), (0.6, 0)]),
            bt("PositionX", [(0, 0), (0.3, -0.25), (0.6, 0)])])

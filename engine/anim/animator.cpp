@@ -7,6 +7,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/serialize.h"
 #include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace tc {
@@ -19,6 +21,9 @@ const char* kParamTypeNames[] = {"Bool", "Float", "Int", "Trigger"};
 const std::string kNoState;
 // The most loops of one clip whose events a single frame may fire.
 constexpr int kMaxLoopsPerFrame = 64;
+// Culling: the widest screen shape drawn (21:9) and room for the largest art around its object.
+constexpr float kWidestAspect = 2.4f;
+constexpr float kCullMargin = 8;
 
 double LocalTime(const AnimationClip& clip, double t) {
   if (clip.length <= 0) return 0;
@@ -247,7 +252,16 @@ void Animator::Update(float seconds) {
   } else {
     CheckTransitions();
   }
-  ApplyPose();
+  if (NearView()) ApplyPose();
+}
+
+bool Animator::NearView() const {
+  if (!cullOffscreen) return true;
+  const Camera* cam = Camera::Main(object().world());
+  if (!cam) return true;
+  const Vec3 c = cam->object().position(), p = object().position();
+  const float half = cam->orthographicSize;
+  return std::fabs(p.x - c.x) <= half * kWidestAspect + kCullMargin && std::fabs(p.y - c.y) <= half + kCullMargin;
 }
 
 bool Animator::ConditionsHold(const AnimatorTransition& t) const {

@@ -26,6 +26,9 @@ class Animator : public Component {
   float speed = 1;
   /// Plays on real time, ignoring the time scale (menus during a pause).
   bool unscaledTime = false;
+  /// Away from the main camera's view the states, transitions and events go on but the pose is
+  /// not written (nobody sees it); it is written again on the first frame back near the view.
+  bool cullOffscreen = false;
 
   template <class D>
   static void Describe(D& d) {
@@ -33,6 +36,7 @@ class Animator : public Component {
     d.Field("overrideSet", &Animator::overrideSet);
     d.Field("speed", &Animator::speed);
     d.Field("unscaledTime", &Animator::unscaledTime);
+    d.Field("cullOffscreen", &Animator::cullOffscreen);
     d.Method("SetTrigger", &Animator::SetTrigger);
     d.Method("ResetTrigger", &Animator::ResetTrigger);
     d.Method("Play", &Animator::Play);
@@ -149,6 +153,8 @@ class Animator : public Component {
   int BindingFor(const ClipTrack& track, const AnimationClip& clip);
   void SampleClip(const AnimationClip& clip, double time, std::vector<Value>& out);
   void ApplyPose();
+  /// False only when culling is asked for and the object is well outside the main camera's view.
+  bool NearView() const;
   void Write(Binding& b, const Value& v);
   void WriteRest(Binding& b);
   void BindAll();

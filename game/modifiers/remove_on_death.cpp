@@ -1,5 +1,7 @@
 #include "game/modifiers/remove_on_death.h"
 
+#include "engine/core/log.h"
+#include "engine/core/project_settings.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody2d.h"
@@ -15,10 +17,13 @@ void RemoveOnDeath::FirstFrame() {
 }
 
 void RemoveOnDeath::Death() {
-  if (deathDelay > 0)
-    Schedule("DelayedRemove", deathDelay);
-  else
-    DelayedRemove();
+  if (deathDelay <= 0) return DelayedRemove();
+  if (!layerWhileDying.empty()) {
+    const int layer = ProjectSettings::Current().LayerIndex(layerWhileDying);
+    if (layer >= 0) object().layer = layer;
+    else Log::ErrorOnce("dying-layer:" + layerWhileDying, object().Path() + ": RemoveOnDeath has no layer '" + layerWhileDying + "'");
+  }
+  Schedule("DelayedRemove", deathDelay);
 }
 
 void RemoveOnDeath::DelayedRemove() {

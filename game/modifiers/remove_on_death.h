@@ -12,7 +12,8 @@ namespace tc {
 /// On the unit's death, after `deathDelay` seconds (at once for 0 or less), removes this object
 /// and spawns each of `removalEffects`; effects with a rigid body take the object's last
 /// velocity, then an impulse (fixed, or random between `addForce` and `addForceRandom`) and an
-/// angular impulse.
+/// angular impulse. With `layerWhileDying` named, the object moves to that layer for the delay, so
+/// a body playing its death passes through the living (the "Debris" layer touches only the ground).
 class RemoveOnDeath : public Component {
   TC_COMPONENT(RemoveOnDeath, Component)
   Ref<UnitBase> user;  // looked up when empty
@@ -23,6 +24,7 @@ class RemoveOnDeath : public Component {
   Vec2 addForce;        // impulse, or the lower bounds of the random one
   Vec2 addForceRandom;  // upper bounds of the random impulse
   float addTorque = 0;  // angular impulse
+  std::string layerWhileDying;  // empty: keeps its layer
 
   template <class D>
   static void Describe(D& d) {
@@ -34,6 +36,7 @@ class RemoveOnDeath : public Component {
     d.Field("addForce", &RemoveOnDeath::addForce);
     d.Field("addForceRandom", &RemoveOnDeath::addForceRandom);
     d.Field("addTorque", &RemoveOnDeath::addTorque);
+    d.Field("layerWhileDying", &RemoveOnDeath::layerWhileDying);
     d.Method("DelayedRemove", &RemoveOnDeath::DelayedRemove);
   }
 
