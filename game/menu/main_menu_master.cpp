@@ -13,6 +13,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/ads/ads_manager.h"
 #include "game/campaign/campaign_sentinel.h"
+#include "game/menu/arena_selector.h"
 #include "game/menu/game_selector.h"
 #include "game/modes/scene_change_sentinel.h"
 #include "game/save/data_save_sentinel.h"
@@ -179,7 +180,13 @@ void MainMenuMaster::PlayEndless(int area) {
 }
 
 void MainMenuMaster::Tutorial() { Leave("Tutorial"); }
-void MainMenuMaster::Arena() { Leave("Arena"); }
+void MainMenuMaster::Arena() {
+  if (ArenaSelector* arena = object().GetComponent<ArenaSelector>()) {
+    arena->Open();
+    return;
+  }
+  Leave("Arena");
+}
 
 void MainMenuMaster::OpenLinkOrLog(const std::string& url, const char* what) {
   if (url.empty()) {

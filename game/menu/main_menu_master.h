@@ -77,6 +77,8 @@ class MainMenuMaster : public Component {
   /// Chooses the area's endless run and goes on like Play.
   void PlayEndless(int area);
   void Tutorial();
+  /// Opens the arena's fighter choice (an ArenaSelector on this object); without one, straight
+  /// into a duel as the arena stands.
   void Arena();
   void RateUs();
   void MoreGames();
@@ -90,8 +92,10 @@ class MainMenuMaster : public Component {
   /// before it is completed.
   static bool StageOpen(int area, int stageId);
 
- private:
+  /// Leaves the menu for `scene`: the decoration's "exit" trigger, the banner hidden.
   void Leave(const std::string& scene);
+
+ private:
   void DressDecorHero();
   void OpenLinkOrLog(const std::string& url, const char* what);
 };

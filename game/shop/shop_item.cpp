@@ -5,6 +5,7 @@
 #include "game/catalog/data_storage_sentinel.h"
 #include "game/save/data_save_sentinel.h"
 #include "game/shop/shop_master.h"
+#include "game/shop/sub_shop_servant.h"
 
 namespace tc {
 
@@ -67,7 +68,9 @@ void ShopItem::Setup() {
     status = kEquipped;
     plate = equippedColor;
   } else if (itemLocked) {
-    status = kUnlock;
+    // A fighter's part is won on the arena's ladder, not bought.
+    const SubShopServant* screen = servant.Get();
+    status = screen && !screen->sellsLockedParts ? kLocked : kUnlock;
     plate = lockedColor;
   }
   // A bought plain upgrade has nothing to equip, so nothing to say.
@@ -77,7 +80,8 @@ void ShopItem::Setup() {
 }
 
 void ShopItem::Select() {
-  if (ShopMaster* master = ShopMaster::instance.Get()) master->EquipItem(*this);
+  if (SubShopServant* screen = servant.Get()) screen->EquipItem(*this);
+  else if (ShopMaster* master = ShopMaster::instance.Get()) master->EquipItem(*this);
   else Log::ErrorOnce("shop-item-master", "ShopItem: there is no shop master to take the choice");
 }
 

@@ -15,6 +15,7 @@ namespace tc {
 
 class Text;
 class Image;
+class SubShopServant;
 
 /// An item entry: `Setup` reads the item's level and slot from the save store and works out
 /// whether it is locked, equipped or at its top level, what its next level costs and its stat
@@ -38,6 +39,9 @@ class ShopItem : public Component, public LinkableStat {
   Color unlockedColor{0.3f, 0.55f, 0.9f, 1};
   Color lockedColor{0.4f, 0.4f, 0.45f, 1};
   Ref<Text> nameText;  // may be empty: shows the item's display name
+  /// The fighter's shop screen this entry belongs to; empty: the runner's shop master. The
+  /// entry and the views showing it send their choices there.
+  Ref<SubShopServant> servant;
 
   template <class D>
   static void Describe(D& d) {
@@ -57,6 +61,7 @@ class ShopItem : public Component, public LinkableStat {
     d.Field("unlockedColor", &ShopItem::unlockedColor);
     d.Field("lockedColor", &ShopItem::lockedColor);
     d.Field("nameText", &ShopItem::nameText);
+    d.Field("servant", &ShopItem::servant);
     d.Method("Setup", &ShopItem::Setup);
     d.Method("Select", &ShopItem::Select);
   }
@@ -64,7 +69,8 @@ class ShopItem : public Component, public LinkableStat {
   /// Rebuilds the entry from the save store. An item without a level or slot record in the
   /// store is reported once and shown locked.
   void Setup();
-  /// Bound to the entry's button: hands the entry to the live shop master.
+  /// Bound to the entry's button: hands the entry to its screen (the servant, else the live
+  /// shop master).
   void Select();
 
   float GetStat(int statId) override;
@@ -72,6 +78,7 @@ class ShopItem : public Component, public LinkableStat {
 
   static constexpr const char* kEquipped = "Equipped";
   static constexpr const char* kUnlock = "Unlock";
+  static constexpr const char* kLocked = "Locked";
   static constexpr const char* kEquip = "Equip";
 };
 
@@ -80,3 +87,4 @@ class ShopItem : public Component, public LinkableStat {
 // A described reference needs its full type wherever the description is built.
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/shop/sub_shop_servant.h"

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "game/shop/shop_master.h"
+#include "game/shop/sub_shop_servant.h"
 
 namespace tc {
 
@@ -46,6 +47,15 @@ void ShopItemView::Setup(ShopItem& item) {
   if (Text* t = priceText.Get()) t->SetText(std::to_string(item.itemPrice));
   Show(buy, item.itemLocked);
 
+  // A fighter's part that is won on the ladder has no price: the view says where it comes from.
+  if (const SubShopServant* screen = item.servant.Get(); screen && item.itemLocked && !screen->sellsLockedParts) {
+    if (Text* t = unlockText.Get()) t->SetText(screen->lockedHint);
+    if (Text* t = priceText.Get()) t->SetText("");
+    if (SceneObject* c = creditIcon.Get()) c->SetActive(false);
+    Show(buy, false);
+    return;
+  }
+
   if (item.isMaxLevel) {
     if (Text* t = priceText.Get()) t->SetText(kMaxLevel);
     if (SceneObject* c = creditIcon.Get()) c->SetActive(false);
@@ -64,18 +74,29 @@ void ShopItemView::Refresh() {
   object().SetActive(wasOpen);
 }
 
+// A fighter's part goes to its shop screen, which redraws the fighter; anything else to the
+// runner's shop master.
 void ShopItemView::BuyItem() {
   ShopItem* item = displayedItem.Get();
+  if (!item || !item->itemData) return;
+  if (SubShopServant* screen = item->servant.Get()) {
+    if (screen->BuyItem(item->itemData->upgradeName, item->itemPrice)) EquipItem();
+    return;
+  }
   ShopMaster* master = ShopMaster::instance.Get();
-  if (!item || !item->itemData || !master) return;
-  if (master->BuyItem(item->itemData->upgradeName, item->itemPrice)) EquipItem();
+  if (master && master->BuyItem(item->itemData->upgradeName, item->itemPrice)) EquipItem();
 }
 
 void ShopItemView::EquipItem() {
   ShopItem* item = displayedItem.Get();
-  ShopMaster* master = ShopMaster::instance.Get();
-  if (!item || !item->itemData || !master) return;
-  master->EquipItem(item->itemData->type, item->itemData->upgradeName);
+  if (!item || !item->itemData) return;
+  if (SubShopServant* screen = item->servant.Get()) {
+    screen->EquipItem(item->itemData->type, item->itemData->upgradeName);
+  } else {
+    ShopMaster* master = ShopMaster::instance.Get();
+    if (!master) return;
+    master->EquipItem(item->itemData->type, item->itemData->upgradeName);
+  }
   object().SetActive(false);
 }
 

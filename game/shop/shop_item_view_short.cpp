@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "game/shop/shop_master.h"
+#include "game/shop/sub_shop_servant.h"
 
 namespace tc {
 
@@ -47,18 +48,27 @@ void ShopItemViewShort::Refresh() {
 
 void ShopItemViewShort::BuyItem() {
   ShopItem* shown = item.Get();
-  ShopMaster* master = ShopMaster::instance.Get();
-  if (!shown || !shown->itemData || !master) return;
-  if (master->BuyItem(shown->itemData->upgradeName, shown->itemPrice)) master->SuccessEffect();
+  if (!shown || !shown->itemData) return;
+  if (SubShopServant* screen = shown->servant.Get()) {
+    if (screen->BuyItem(shown->itemData->upgradeName, shown->itemPrice)) screen->SuccessEffect();
+  } else {
+    ShopMaster* master = ShopMaster::instance.Get();
+    if (!master) return;
+    if (master->BuyItem(shown->itemData->upgradeName, shown->itemPrice)) master->SuccessEffect();
+  }
   shown->Setup();
   Setup();
 }
 
 void ShopItemViewShort::EquipItem() {
   ShopItem* shown = item.Get();
-  ShopMaster* master = ShopMaster::instance.Get();
-  if (!shown || !shown->itemData || !master) return;
-  master->EquipItem(shown->itemData->type, shown->itemData->upgradeName);
+  if (!shown || !shown->itemData) return;
+  if (SubShopServant* screen = shown->servant.Get()) {
+    screen->EquipItem(shown->itemData->type, shown->itemData->upgradeName);
+    return;
+  }
+  if (ShopMaster* master = ShopMaster::instance.Get())
+    master->EquipItem(shown->itemData->type, shown->itemData->upgradeName);
 }
 
 }  // namespace tc
