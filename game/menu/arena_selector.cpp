@@ -1,5 +1,7 @@
 #include "game/menu/arena_selector.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
@@ -40,7 +42,8 @@ int ArenaLadder::FurthestWon(std::string_view saveName) {
   const DataSaveSentinel* save = DataSaveSentinel::instance.Get();
   if (!save) return -1;
   auto it = save->highsD.find(saveName);
-  return it == save->highsD.end() ? -1 : it->second->data;
+  // A record below "none won" (a store written by something else) must not lock stage 0.
+  return it == save->highsD.end() ? -1 : std::max(0, it->second->data) - 1;
 }
 
 LadderStageState ArenaLadder::StageState(int stage, int furthestWon) {
@@ -111,16 +114,21 @@ FighterCard* ArenaSelector::Card(int fighter) const {
 }
 
 void ArenaSelector::FirstFrame() {
-  // Back from a duel or from the fighter's shop screen: the ladder the player came from.
   const SceneChangeSentinel* changer = SceneChangeSentinel::instance.Get();
   const bool fromArena = changer && changer->scenes.size() >= 2 && changer->scenes[changer->scenes.size() - 2] == "Arena";
   BattleSentinel* battle = BattleSentinel::instance.Get();
-  if (battle && (fromArena || battle->goToUpgradeMenu)) {
-    battle->goToUpgradeMenu = false;
-    ChooseFighter(battle->character1Chosen ? 1 : 2);
+  if (!battle || !(fromArena || battle->goToUpgradeMenu)) {
+    Refresh();
     return;
   }
-  Refresh();
+  const int fighter = battle->character1Chosen ? 1 : 2;
+  // The result screen's quick upgrade: on to the fighter's shop screen, the flag kept for it.
+  if (fromArena && battle->goToUpgradeMenu && Card(fighter)) {
+    FighterShop(fighter);
+    return;
+  }
+  battle->goToUpgradeMenu = false;
+  ChooseFighter(fighter);
 }
 
 void ArenaSelector::ShowPage(const std::string& page) {
@@ -166,6 +174,13 @@ void ArenaSelector::ChooseFighter(int fighter) {
   }
   chosenFighter = fighter;
   Refresh();
+  // Keys and pad start on the stage to play next (the last one once the whole ladder is won).
+  if (MenuNavigator* nav = ladderNavigator.Get()) {
+    Button* next = nullptr;
+    for (const Ref<ArenaStageCard>& s : stages)
+      if (ArenaStageCard* card = s.Get(); card && card->state != LadderStageState::Locked) next = card->button.Get();
+    if (next) nav->firstSelected = nav->focused = next;
+  }
   ShowPage(ladderPage);
 }
 

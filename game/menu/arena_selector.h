@@ -14,6 +14,7 @@ namespace tc {
 
 class Button;
 class Image;
+class MenuNavigator;
 class SceneObject;
 class Text;
 
@@ -24,7 +25,8 @@ TC_ENUM(LadderStageState, Locked, Open, Won)
 struct ArenaLadder {
   static constexpr int kStages = 10;
   /// The furthest stage of the ladder saved under `saveName` ("campaign1", "campaign2") that has
-  /// been won, or -1 when none has (no save store, or no such record).
+  /// been won, or -1 when none has (no save store, or no such record). The record holds the
+  /// number of stages won from the bottom, so that "none" and "stage 0" differ.
   static int FurthestWon(std::string_view saveName);
   /// A stage up to the furthest won is won, the one after it open, the rest locked.
   static LadderStageState StageState(int stage, int furthestWon);
@@ -116,6 +118,8 @@ class ArenaSelector : public Component {
   std::vector<Ref<ArenaStageCard>> stages;
   Ref<Text> ladderTitle;
   Ref<Image> ladderPortrait;
+  /// The ladder page's key navigation: the focus starts on the stage to play next.
+  Ref<MenuNavigator> ladderNavigator;
   /// The menu pages of the choice and of the ladder (children of the menu's `pages`).
   std::string choicePage = "Fighters";
   std::string ladderPage = "Ladder";
@@ -128,6 +132,7 @@ class ArenaSelector : public Component {
     d.Field("stages", &ArenaSelector::stages);
     d.Field("ladderTitle", &ArenaSelector::ladderTitle);
     d.Field("ladderPortrait", &ArenaSelector::ladderPortrait);
+    d.Field("ladderNavigator", &ArenaSelector::ladderNavigator);
     d.Field("choicePage", &ArenaSelector::choicePage);
     d.Field("ladderPage", &ArenaSelector::ladderPage);
     d.Field("chosenFighter", &ArenaSelector::chosenFighter);
@@ -139,7 +144,8 @@ class ArenaSelector : public Component {
     d.Method("Refresh", &ArenaSelector::Refresh);
   }
 
-  /// Opens the ladder page again when the player comes back from a duel or the fighter's shop.
+  /// Back from a duel: the fighter's ladder, or its shop screen when the result screen asked for
+  /// it (`goToUpgradeMenu`). Back from the fighter's shop screen: its ladder.
   void FirstFrame() override;
   /// Shows the fighter choice with both cards read again.
   void Open();
@@ -167,4 +173,5 @@ class ArenaSelector : public Component {
 #include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/menu_navigator.h"
 #include "engine/ui/text.h"

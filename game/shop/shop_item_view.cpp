@@ -49,7 +49,7 @@ void ShopItemView::Setup(ShopItem& item) {
 
   // A fighter's part that is won on the ladder has no price: the view says where it comes from.
   if (const SubShopServant* screen = item.servant.Get(); screen && item.itemLocked && !screen->sellsLockedParts) {
-    if (Text* t = unlockText.Get()) t->SetText(screen->lockedHint);
+    if (Text* t = unlockText.Get()) t->SetText(screen->LockedHint(data));
     if (Text* t = priceText.Get()) t->SetText("");
     if (SceneObject* c = creditIcon.Get()) c->SetActive(false);
     Show(buy, false);

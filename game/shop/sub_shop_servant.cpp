@@ -75,6 +75,12 @@ bool SubShopServant::BuyItem(std::string_view itemName, int itemPrice) {
   return false;
 }
 
+std::string SubShopServant::LockedHint(const UpgradeData* part) const {
+  for (size_t i = 0; i < ladderParts.size(); ++i)
+    if (part && ladderParts[i].Get() == part) return "Win ladder stage " + std::to_string(2 * i + 2);
+  return "Won on the ladder";
+}
+
 void SubShopServant::LoadItems(std::string type) {
   (void)type;
   LoadData();

@@ -9,6 +9,7 @@
 #include "engine/core/assets.h"
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
+#include "game/catalog/upgrade_data.h"
 
 namespace tc {
 
@@ -54,9 +55,10 @@ class SubShopServant : public Component {
   /// Optional: the balance of "credits".
   Ref<Text> creditsText;
   /// Whether a locked part can be bought here; when not (the arena's parts are won on the
-  /// ladder), its entry reads "Locked" and its details show `lockedHint` in place of a price.
+  /// ladder), its entry reads "Locked" and its details say where it is won in place of a price.
   bool sellsLockedParts = false;
-  std::string lockedHint = "Won on the ladder";
+  /// The parts a first win at ladder stage 1, 3, 5 and 7 gives, in that order.
+  std::vector<AssetRef<UpgradeData>> ladderParts;
 
   template <class D>
   static void Describe(D& d) {
@@ -78,7 +80,7 @@ class SubShopServant : public Component {
     d.Field("runnerMaster", &SubShopServant::runnerMaster);
     d.Field("creditsText", &SubShopServant::creditsText);
     d.Field("sellsLockedParts", &SubShopServant::sellsLockedParts);
-    d.Field("lockedHint", &SubShopServant::lockedHint);
+    d.Field("ladderParts", &SubShopServant::ladderParts);
     d.Method("LoadData", &SubShopServant::LoadData);
     d.Method("LoadItems", &SubShopServant::LoadItems);
     d.Method("EquipPattern", &SubShopServant::EquipPattern);
@@ -113,6 +115,10 @@ class SubShopServant : public Component {
   void Back();
   /// Particles, sound, and a new flash routine in place of a running one.
   void SuccessEffect();
+
+  /// Where a locked part comes from: "Win ladder stage N" (as the ladder numbers its stages)
+  /// for one of `ladderParts`, else "Won on the ladder".
+  std::string LockedHint(const UpgradeData* part) const;
 
   /// A flash is rising: the fighter has not been redrawn yet.
   bool isUpgrading() const { return isUpgrading_; }

@@ -17,6 +17,7 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/menu_navigator.h"
 #include "engine/ui/text.h"
 #include "game/arena/battle_sentinel.h"
 #include "game/catalog/data_storage_sentinel.h"
@@ -113,11 +114,12 @@ class ArenaSelectorTest : public ::testing::Test {
       selector->stages.push_back(card);
     }
     selector->ladderTitle = w.CreateObject("Title")->AddComponent<Text>();
+    selector->ladderNavigator = pages->children()[2]->AddComponent<MenuNavigator>();
     w.EndBatch();
     w.RunFrame(Time::kHeadlessFrameTime);
   }
 
-  void SetFurthest(const char* ladder, int stage) { save->highsD.at(ladder)->data = stage; }
+  void SetRecord(const char* ladder, int stagesWon) { save->highsD.at(ladder)->data = stagesWon; }
   /// The ladder as the cards show it: W won, O open, L locked; checks that the lock, the won mark
   /// and the button agree with the state.
   std::string Shown() {
@@ -154,35 +156,38 @@ class ArenaSelectorTest : public ::testing::Test {
 };
 
 TEST_F(ArenaSelectorTest, TheLadderOpensOneStageBeyondTheFurthestWon) {
+  // The record counts the stages won from the bottom (the furthest won + 1; 0: none).
   struct Case {
-    int furthest;
+    int record;
     const char* shown;
   } cases[] = {
-      {-1, "OLLLLLLLLL"},   // nothing won yet
-      {0, "WOLLLLLLLL"},    //
-      {4, "WWWWWOLLLL"},    //
-      {8, "WWWWWWWWWO"},    // the last stage opens
-      {9, "WWWWWWWWWW"},    // the whole ladder won
+      {0, "OLLLLLLLLL"},    // a fresh save: only the first stage
+      {1, "WOLLLLLLLL"},    //
+      {5, "WWWWWOLLLL"},    //
+      {9, "WWWWWWWWWO"},    // the last stage opens
+      {10, "WWWWWWWWWW"},   // the whole ladder won
       {42, "WWWWWWWWWW"},   // a record past the ladder (a stored value from elsewhere)
       {-7, "OLLLLLLLLL"},   // a record below "none": the first stage stays open
   };
   Build();
   for (const Case& c : cases) {
-    SetFurthest("campaign1", c.furthest);
+    SetRecord("campaign1", c.record);
     selector->ChooseFighter(1);
-    EXPECT_EQ(Shown(), c.shown) << "furthest won " << c.furthest;
+    EXPECT_EQ(Shown(), c.shown) << "record " << c.record;
   }
 }
 
 TEST_F(ArenaSelectorTest, EachFighterHasItsOwnLadder) {
   Build();
-  SetFurthest("campaign1", 5);
-  SetFurthest("campaign2", -1);
+  SetRecord("campaign1", 6);
+  SetRecord("campaign2", 0);
   selector->ChooseFighter(2);
   EXPECT_EQ(Shown(), "OLLLLLLLLL");
   EXPECT_EQ(selector->ladderTitle->text, "SPINO LADDER");
   selector->ChooseFighter(1);
   EXPECT_EQ(Shown(), "WWWWWWOLLL");
+  EXPECT_EQ(selector->ladderNavigator->focused.Get(), selector->stages[6]->button.Get())
+      << "the keys start on the stage to play next";
   EXPECT_TRUE(Page("Ladder")->activeSelf());
   EXPECT_FALSE(Page("Fighters")->activeSelf());
 }
@@ -197,13 +202,15 @@ TEST_F(ArenaSelectorTest, StagesShowTheirDifficultyAndThePartTheirFirstWinUnlock
     ArenaStageCard* c = selector->stages[static_cast<size_t>(i)].Get();
     EXPECT_EQ(c->difficultyText->text, difficulty[i]) << "stage " << i;
     EXPECT_EQ(c->unlockRow->activeSelf(), unlock[i] != nullptr) << "stage " << i;
-    if (unlock[i]) EXPECT_EQ(c->unlockText->text, std::string("Name of ") + unlock[i]) << "stage " << i;
+    if (unlock[i]) {
+      EXPECT_EQ(c->unlockText->text, std::string("Name of ") + unlock[i]) << "stage " << i;
+    }
   }
 }
 
 TEST_F(ArenaSelectorTest, AFighterCardShowsItsEquippedPartsPortraitAndProgress) {
   Build();
-  SetFurthest("campaign1", 2);
+  SetRecord("campaign1", 3);
   selector->Open();
   EXPECT_TRUE(Page("Fighters")->activeSelf());
   FighterCard* raptor = selector->Card(1);
@@ -217,7 +224,7 @@ TEST_F(ArenaSelectorTest, AFighterCardShowsItsEquippedPartsPortraitAndProgress) 
 
 TEST_F(ArenaSelectorTest, AnOpenStageHandsFighterModeAndStageToTheArena) {
   Build();
-  SetFurthest("campaign2", 3);
+  SetRecord("campaign2", 4);
   battle->campaignMode = false;
   selector->ChooseFighter(2);
   selector->PlayStage(4);
@@ -229,7 +236,7 @@ TEST_F(ArenaSelectorTest, AnOpenStageHandsFighterModeAndStageToTheArena) {
 
 TEST_F(ArenaSelectorTest, AWonStageCanBeFoughtAgainButALockedOneNot) {
   Build();
-  SetFurthest("campaign1", 3);
+  SetRecord("campaign1", 4);
   selector->ChooseFighter(1);
   selector->PlayStage(6);
   EXPECT_EQ(world->pendingScene(), "");
@@ -258,9 +265,21 @@ TEST_F(ArenaSelectorTest, PartsOpensTheFighterShopAndTheMenuComesBackToItsLadder
 }
 
 TEST_F(ArenaSelectorTest, BackFromADuelOpensTheLadderOfTheFighterThatFought) {
-  Build({"Entrance", "Arena", "Entrance"});
+  Build({"Entrance", "Arena", "Entrance"}, [](BattleSentinel& b) { b.character1Chosen = false; });
   EXPECT_TRUE(Page("Ladder")->activeSelf());
-  EXPECT_EQ(selector->chosenFighter, 1);
+  EXPECT_EQ(selector->chosenFighter, 2);
+  EXPECT_FALSE(SceneChangeSentinel::instance->Fading()) << "the menu stays";
+}
+
+TEST_F(ArenaSelectorTest, TheDuelsQuickUpgradeGoesOnToTheFightersShopScreen) {
+  Build({"Entrance", "Arena", "Entrance"}, [](BattleSentinel& b) {
+    b.character1Chosen = false;
+    b.goToUpgradeMenu = true;
+  });
+  ASSERT_TRUE(SceneChangeSentinel::instance);
+  EXPECT_EQ(SceneChangeSentinel::instance->sceneName(), "Upgrades");
+  EXPECT_TRUE(battle->goToUpgradeMenu) << "kept for the shop screen and the way back";
+  EXPECT_FALSE(battle->character1Chosen);
 }
 
 TEST_F(ArenaSelectorTest, TheArenaEntryOpensTheFighterChoice) {

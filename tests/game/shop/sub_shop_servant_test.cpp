@@ -50,7 +50,6 @@ class SubShopTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Time::Reset();
-    Services::SetSettings(&memory);
     parts.push_back(Part("raptor_head", "fighter1_head", "raptor"));
     parts.push_back(Part("raptor_head_alt", "fighter1_head", "raptor_alpha"));
     parts.push_back(Part("raptor_head_elite", "fighter1_head", "raptor_alpha"));
@@ -63,6 +62,11 @@ class SubShopTest : public ::testing::Test {
   }
 
   void Build(bool requested = true, int chosen = 1, int credits = 1000) {
+    // Each build is a fresh launch on a fresh save.
+    world.reset();
+    entries.clear();
+    memory = std::make_unique<MemorySettingsStore>();
+    Services::SetSettings(memory.get());
     world = std::make_unique<World>();
     World& w = *world;
     w.SetSceneLoader([](World&, const std::string&) { return true; });
@@ -152,7 +156,7 @@ class SubShopTest : public ::testing::Test {
     return out;
   }
 
-  MemorySettingsStore memory;
+  std::unique_ptr<MemorySettingsStore> memory;
   std::vector<std::unique_ptr<UpgradeData>> parts;
   ObjectTemplate messageTemplate;
   AudioClip successSound, failSound;
@@ -242,13 +246,17 @@ TEST_F(SubShopTest, TheWornPartAndALockedOneOpenTheirDetailsWithoutAFlash) {
   EXPECT_FALSE(servant->isUpgrading());
 }
 
-TEST_F(SubShopTest, APartWonOnTheLadderHasNoPrice) {
+TEST_F(SubShopTest, APartWonOnTheLadderHasNoPriceButTheStageThatGivesIt) {
   Build();
   EXPECT_EQ(Entry(2).statusText->text, "Locked");
   Entry(2).Select();
   EXPECT_FALSE(view->buyButton->object().activeSelf());
-  EXPECT_EQ(view->unlockText->text, servant->lockedHint);
+  EXPECT_EQ(view->unlockText->text, "Won on the ladder");
   EXPECT_EQ(view->priceText->text, "");
+  // Listed as the second part the ladder gives (stage index 3, the ladder's "STAGE 4").
+  servant->ladderParts = {AssetRef<UpgradeData>(parts[1].get()), AssetRef<UpgradeData>(parts[2].get())};
+  view->Refresh();
+  EXPECT_EQ(view->unlockText->text, "Win ladder stage 4");
 }
 
 TEST_F(SubShopTest, ASellingScreenBuysAndEquipsFromTheDetailsOrRefusesAShortBalance) {
