@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/assert.h"
 #include "engine/core/log.h"
@@ -71,6 +72,7 @@ World::~World() {
     if (r->coro) r->coro.destroy();
   routines_.clear();
   orderedSystems_.clear();
+  systemSlots_.clear();
   systems_.clear();
   if (gCurrent == this) gCurrent = previous_;
 }
@@ -81,6 +83,11 @@ World& World::Current() {
 }
 
 World* World::CurrentOrNull() { return gCurrent; }
+
+size_t World::NextSystemSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
 
 void World::AddSystem(std::type_index key, std::unique_ptr<WorldSystem> s) {
   WorldSystem* raw = s.get();

@@ -113,17 +113,19 @@ class World {
   /// The system of type S, created on first use.
   template <class S>
   S& System() {
-    auto it = systems_.find(std::type_index(typeid(S)));
-    if (it != systems_.end()) return static_cast<S&>(*it->second);
+    const size_t slot = SystemSlot<S>();
+    if (slot < systemSlots_.size() && systemSlots_[slot]) return static_cast<S&>(*systemSlots_[slot]);
     auto s = std::make_unique<S>(*this);
     S& ref = *s;
     AddSystem(std::type_index(typeid(S)), std::move(s));
+    if (slot >= systemSlots_.size()) systemSlots_.resize(slot + 1, nullptr);
+    systemSlots_[slot] = &ref;
     return ref;
   }
   template <class S>
   S* FindSystem() const {
-    auto it = systems_.find(std::type_index(typeid(S)));
-    return it == systems_.end() ? nullptr : static_cast<S*>(it->second.get());
+    const size_t slot = SystemSlot<S>();
+    return slot < systemSlots_.size() ? static_cast<S*>(systemSlots_[slot]) : nullptr;
   }
 
   /// Frame time source: headless worlds use a fixed step.
@@ -232,6 +234,15 @@ class World {
   uint64_t physicsStepCount_ = 0;
 
   std::map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
+  // The same systems by a number each system type gets on its first use in the process: the
+  // physics queries ask for their system on every call, and a map look-up compares type names.
+  std::vector<WorldSystem*> systemSlots_;
+  static size_t NextSystemSlot();
+  template <class S>
+  static size_t SystemSlot() {
+    static const size_t slot = NextSystemSlot();
+    return slot;
+  }
   std::vector<WorldSystem*> orderedSystems_;
 
   SceneLoader sceneLoader_;

@@ -1126,28 +1126,45 @@ RaycastHit2D PhysicsWorld2D::Raycast(Vec2 origin, Vec2 direction, float length, 
   // Box2D asserts on a ray of no length.
   if (!((p2 - p1).LengthSquared() > 0)) return hit;
 
-  struct Ray : b2RayCastCallback {
+  // Walks Box2D's tree itself (as b2World::RayCast does) so that fixtures on other layers are
+  // passed over before their exact shape test: a ground probe in a crowd otherwise tests every
+  // body it passes. Hits, their order and the clipping are Box2D's own.
+  struct Ray {
+    const b2BroadPhase* tree = nullptr;
     uint32_t mask = 0;
     bool triggers = true;
     RaycastHit2D* hit = nullptr;
-    float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+    float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+      const auto* proxy = static_cast<const b2FixtureProxy*>(tree->GetUserData(proxyId));
+      b2Fixture* f = proxy->fixture;
       Collider2D* c = ColliderOf(f);
-      // -1 skips without clipping; returning 1 would throw away the closest hit so far.
-      if (!c || !(mask & f->GetFilterData().categoryBits)) return -1;
-      if (f->IsSensor() && !triggers) return -1;
+      const bool wanted = c && (mask & f->GetFilterData().categoryBits) && (triggers || !f->IsSensor());
+      // -1 goes on without clipping. A ray clipped to 0 is the one case where Box2D's walk would
+      // stop at a missed fixture, so that case keeps its exact test.
+      if (!wanted && input.maxFraction > 0) return -1;
+      b2RayCastOutput output;
+      if (!f->RayCast(&output, input, proxy->childIndex)) return input.maxFraction;
+      // Returning 1 for a skipped fixture would throw away the closest hit so far.
+      if (!wanted) return -1;
+      const float fraction = output.fraction;
       if (!hit->collider || fraction < hit->fraction || (fraction == hit->fraction && c->id() < hit->collider->id())) {
         hit->collider = c;
-        hit->point = V(point);
-        hit->normal = V(normal);
+        hit->point = V((1.0f - fraction) * input.p1 + fraction * input.p2);
+        hit->normal = V(output.normal);
         hit->fraction = fraction;
       }
       return fraction;
     }
   } ray;
+  ray.tree = &b2world_->GetContactManager().m_broadPhase;
   ray.mask = layerMask;
   ray.triggers = ProjectSettings::Current().queriesHitTriggers;
   ray.hit = &hit;
-  b2world_->RayCast(&ray, p1, p2);
+  b2RayCastInput input;
+  input.p1 = p1;
+  input.p2 = p2;
+  input.maxFraction = 1.0f;
+  ray.tree->RayCast(&ray, input);
   if (hit) hit.distance = hit.fraction * length;
   return hit;
 }
