@@ -51,8 +51,8 @@ void HardLanding::Landed() {
     return;
   }
   const float drop = peak_ - at.y;
-  if (drop < minDrop) return;
   lastDrop_ = drop;
+  if (drop < minDrop) return;
   ++hardLandings_;
   if (effect) Instantiate(effect, at);
   CameraShake::Shake(std::min(maxShake, drop * shakePerUnit));

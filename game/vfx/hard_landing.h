@@ -36,13 +36,14 @@ class HardLanding : public Component {
     d.Field("smashShake", &HardLanding::smashShake);
     d.Field("smashWindow", &HardLanding::smashWindow);
     d.Field("hardLandings", &HardLanding::hardLandings_);
+    d.Field("lastDrop", &HardLanding::lastDrop_);
     d.Field("smashLandings", &HardLanding::smashLandings_);
   }
 
   void FirstFrame() override;
   /// Tracks the peak while airborne.
   void Frame() override;
-  /// The drop of the last landing that counted (world units), 0 before any.
+  /// The drop of the last landing, ringing or not (world units), 0 before any.
   float LastDrop() const { return lastDrop_; }
   /// Landings so far that rang: from height, and the smash's.
   int HardLandings() const { return hardLandings_; }
