@@ -8,6 +8,7 @@
 #include "game/hud/floating_message_sentinel.h"
 #include "game/modes/scene_change_sentinel.h"
 #include "game/save/data_save_sentinel.h"
+#include "game/shop/shop_flash.h"
 #include "game/shop/shop_ledger.h"
 
 namespace tc {
@@ -125,31 +126,9 @@ void ShopMaster::EquipPattern(std::string patternName) {
 void ShopMaster::SuccessEffect() {
   if (ParticleSystem* effect = upgradeEffect.Get()) effect->Play();
   if (AudioSource* sound = soundPlayer.Get()) sound->PlayOneShot(upgradeSuccessSound);
-  StartRoutine(FlashAndSetup());
-}
-
-Routine ShopMaster::FlashAndSetup() {
+  // The preview is redrawn while the flash covers it; routines already running go on.
   ++flashes_;
-  SpriteRenderer* flash = flasher.Get();
-  Color c = flash ? flash->color : Color{1, 1, 1, 0};
-  c.a = 0;
-  if (MaskUpdater* masks = maskU.Get()) masks->Setup();
-  while (c.a < 1) {
-    c.a += kFlashStep;
-    if (SpriteRenderer* f = flasher.Get()) f->color = c;
-    co_await RealSeconds(kFlashWait);
-  }
-  // The preview is redrawn while the flash covers it.
-  LoadData();
-  while (c.a > 0) {
-    c.a -= kFlashStep;
-    if (SpriteRenderer* f = flasher.Get()) f->color = c;
-    co_await RealSeconds(kFlashWait);
-  }
-  c.a = 0;
-  if (SpriteRenderer* f = flasher.Get()) f->color = c;
-  if (MaskUpdater* masks = maskU.Get()) masks->Deactivate();
-  --flashes_;
+  StartRoutine(ShopFlash(flasher, maskU, [this] { LoadData(); }, [this] { --flashes_; }));
 }
 
 void ShopMaster::ShowVideo() {

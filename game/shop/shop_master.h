@@ -122,11 +122,8 @@ class ShopMaster : public Component {
 
   static constexpr int kVideoReward = 500;  // credits per completed rewarded video
   static constexpr const char* kNotEnoughCredits = "Not enough credits";
-  static constexpr float kFlashStep = 0.09f;     // alpha per step
-  static constexpr float kFlashWait = 0.03f;     // real seconds per step
 
  private:
-  Routine FlashAndSetup();
   void Leave(const std::string& sceneName);
   void DetachAds();
 

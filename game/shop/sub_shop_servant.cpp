@@ -7,6 +7,7 @@
 #include "game/hud/floating_message_sentinel.h"
 #include "game/modes/scene_change_sentinel.h"
 #include "game/save/data_save_sentinel.h"
+#include "game/shop/shop_flash.h"
 
 namespace tc {
 
@@ -100,11 +101,7 @@ void SubShopServant::EquipItem(ShopItem& item) {
   const StringNamedData* slot = store ? store->FindEquipped(item.itemType) : nullptr;
   // As in the runner's shop, a locked part is shown with its price rather than worn for nothing.
   if (item.itemLocked || !slot || slot->data == item.upgradeName) {
-    if (ShopItemView* view = display.Get()) {
-      view->object().SetActive(true);
-      view->displayedItem = &item;
-      view->Refresh();
-    }
+    if (ShopItemView* view = display.Get()) view->Setup(item);
     Log::Info("ShowDetails");
     return;
   }
@@ -127,31 +124,12 @@ void SubShopServant::SuccessEffect() {
   if (AudioSource* sound = soundPlayer.Get()) sound->PlayOneShot(upgradeSuccessSound);
   // One flash at a time: a new one takes over the rising flag, and clears it at its own peak.
   StopRoutine(flash_);
-  flash_ = StartRoutine(FlashAndSetup());
-}
-
-Routine SubShopServant::FlashAndSetup() {
   isUpgrading_ = true;
-  SpriteRenderer* flash = flasher.Get();
-  Color c = flash ? flash->color : Color{1, 1, 1, 0};
-  c.a = 0;
-  if (MaskUpdater* masks = maskU.Get()) masks->Setup();
-  while (c.a < 1) {
-    c.a += kFlashStep;
-    if (SpriteRenderer* f = flasher.Get()) f->color = c;
-    co_await RealSeconds(kFlashWait);
-  }
   // The fighter is redrawn while the flash covers it.
-  Redraw();
-  isUpgrading_ = false;
-  while (c.a > 0) {
-    c.a -= kFlashStep;
-    if (SpriteRenderer* f = flasher.Get()) f->color = c;
-    co_await RealSeconds(kFlashWait);
-  }
-  c.a = 0;
-  if (SpriteRenderer* f = flasher.Get()) f->color = c;
-  if (MaskUpdater* masks = maskU.Get()) masks->Deactivate();
+  flash_ = StartRoutine(ShopFlash(flasher, maskU, [this] {
+    Redraw();
+    isUpgrading_ = false;
+  }));
 }
 
 }  // namespace tc

@@ -123,11 +123,7 @@ class SubShopServant : public Component {
   /// A flash is rising: the fighter has not been redrawn yet.
   bool isUpgrading() const { return isUpgrading_; }
 
-  static constexpr float kFlashStep = 0.09f;  // alpha per step
-  static constexpr float kFlashWait = 0.03f;  // real seconds per step
-
  private:
-  Routine FlashAndSetup();
   void Redraw();
   bool isUpgrading_ = false;
   RoutineHandle flash_;
