@@ -1,5 +1,7 @@
 #include "game/autopilot/autopilot.h"
 
+#include "game/autopilot/button_watch.h"
+
 #include <cmath>
 
 #include "engine/core/launch_options.h"
@@ -117,30 +119,14 @@ void Autopilot::Frame() {
   Decide(*p, *h);
 }
 
-namespace {
-
-// True once `button` has been on screen and pressable for `delay` real seconds in a row.
-bool ShownFor(Button* button, float delay, float& seen) {
-  if (!button || !button->object().activeInHierarchy() || !button->IsInteractable()) {
-    seen = 0;
-    return false;
-  }
-  seen += Time::realFrameTime;
-  if (seen < delay) return false;
-  seen = 0;
-  return true;
-}
-
-}  // namespace
-
 void Autopilot::PressPanelButtons() {
-  if (Button* close = closeAdButton.Get(); ShownFor(close, playAgainDelay, adSeen_)) {
+  if (Button* close = closeAdButton.Get(); ButtonShownFor(close, playAgainDelay, adSeen_)) {
     close->Click();
     return;
   }
   continueSeen_.resize(continueButtons.size(), 0.0f);
   for (size_t i = 0; i < continueButtons.size(); ++i)
-    if (Button* b = continueButtons[i].Get(); ShownFor(b, readDelay, continueSeen_[i])) {
+    if (Button* b = continueButtons[i].Get(); ButtonShownFor(b, readDelay, continueSeen_[i])) {
       b->Click();
       return;
     }
@@ -148,7 +134,7 @@ void Autopilot::PressPanelButtons() {
   // A session that came through the menus goes on through the shop, where it spends its credits.
   const AutopilotSession* session = world().FindSystem<AutopilotSession>();
   Button* next = session && session->throughShop && shopButton ? shopButton.Get() : playAgainButton.Get();
-  if (ShownFor(next, playAgainDelay, resultsSeen_)) {
+  if (ButtonShownFor(next, playAgainDelay, resultsSeen_)) {
     ++runsPlayed;
     next->Click();
   }
