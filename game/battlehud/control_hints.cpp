@@ -107,7 +107,9 @@ void ControlHints::WriteTexts() {
   for (const RebindableAction& a : PlayerSettings::Actions()) {
     if (a.command == lastCommand) continue;  // "moveX" lists both directions on one line
     lastCommand = a.command;
-    const std::string label = a.command == "moveX" ? std::string("Move") : a.label;
+    std::string label = a.command == "moveX" ? std::string("Move") : a.label;
+    for (const ActionLabel& named : actionLabels)
+      if (named.command == a.command) label = named.label;
     lines.push_back(label + ": " + KeysOf(a.command, true));
     strip.push_back(KeysOf(a.command, false) + " " + label);
   }

@@ -26,6 +26,19 @@ struct KeyCaption {
   }
 };
 
+/// The name a scene gives one of the binding table's commands (the arena's "grab" key kicks).
+struct ActionLabel {
+  TC_RECORD(ActionLabel)
+  std::string command;
+  std::string label;
+
+  template <class D>
+  static void Describe(D& d) {
+    d.Field("command", &ActionLabel::command);
+    d.Field("label", &ActionLabel::label);
+  }
+};
+
 /// On the HUD. The first key or pad button hides `touchControls` (they cover the lower right of
 /// the screen, where enemies, coins and buildings arrive) and shows `keyStrip`, a line of the keys;
 /// the first touch or click on the screen brings the buttons back. The setting "touchControls"
@@ -41,6 +54,8 @@ class ControlHints : public Component {
   Ref<Text> keyStripText;
   Ref<Text> legend;
   Ref<Text> modeText;  // the pause panel's toggle, "TOUCH BUTTONS: AUTO" and so on
+  /// Names that replace the binding table's for this HUD's commands in the legend and the strip.
+  std::vector<ActionLabel> actionLabels;
   /// 0: shown while the screen is touched, hidden while keys are in use; 1: always; 2: never.
   int mode = 0;
   /// The player is on the keyboard or a pad (read by probes and tests).
@@ -56,6 +71,7 @@ class ControlHints : public Component {
     d.Field("modeText", &ControlHints::modeText);
     d.Field("mode", &ControlHints::mode);
     d.Field("usingKeys", &ControlHints::usingKeys);
+    d.Field("actionLabels", &ControlHints::actionLabels);
     d.Method("CycleTouchControls", &ControlHints::CycleTouchControls);
   }
 
