@@ -218,6 +218,20 @@ def hero():
            rot("neck", [(0, 0), (0.12, -14), (0.6, 0)]), rot("jaw", [(0, 0), (0.15, -30), (0.6, 0)]),
            rot("thigh", [(0, 0), (0.12, -25), (0.6, 0)]), rot("thigh_b", [(0, 0), (0.12, -35), (0.6, 0)])]
           + tail_pose([(0, 0), (0.12, -25), (0.6, 0)]))
+    write("Attack2", "The kick: weight back on the rear leg, the front leg snaps forward and up, back down.", 0.45, False,
+          [rot("thigh", [(0, 0), (0.06, -20), (0.14, 95), (0.24, 80), (0.45, 0)]),
+           rot("shin", [(0, 0), (0.06, -50), (0.14, 10), (0.24, -10), (0.45, 0)]),
+           rot("foot", [(0, 0), (0.14, -30), (0.45, 0)]),
+           rot("body", [(0, 0), (0.06, 6), (0.14, 16), (0.24, 12), (0.45, 0)]),
+           rot("thigh_b", [(0, 0), (0.14, -14), (0.45, 0)]), rot("shin_b", [(0, 0), (0.14, -20), (0.45, 0)]),
+           rot("neck", [(0, 0), (0.14, -10), (0.45, 0)]), rot("arm", [(0, 0), (0.14, -30), (0.45, 0)])]
+          + tail_pose([(0, 0), (0.14, 14), (0.45, 0)]))
+    write("hero/rex_win", "The winner's roar: chest out, head thrown back, jaw open, arms up; held.", 1.2, True,
+          [rot("neck", [(0, 20), (0.6, 26), (1.2, 20)]), rot("head", [(0, 14), (0.6, 18), (1.2, 14)]),
+           rot("jaw", [(0, -30), (0.3, -38), (0.6, -30), (0.9, -38), (1.2, -30)]),
+           rot("body", [(0, 8), (0.6, 10), (1.2, 8)]), track(PATHS["torso"], "ScaleY", [(0, 1.04), (0.6, 1.07), (1.2, 1.04)]),
+           rot("arm", [(0, -40), (0.6, -50), (1.2, -40)]), rot("forearm", [(0, -30), (1.2, -30)])]
+          + tail_sway(1.2, 6, -10))
     write("hero/rex_grab", "The grab: lunge with both arms and the jaw, then pull in.", 0.4, False,
           [rot("body", [(0, 0), (0.1, -14), (0.25, -6), (0.4, 0)]),
            track(PATHS["body"], "PositionX", [(0, 0), (0.1, 0.2), (0.4, 0)]),
@@ -262,18 +276,21 @@ def hero():
            track(PATHS["body"], "PositionY", [(0, BODY_Y - 0.08), (0.45, BODY_Y - 0.14), (0.9, BODY_Y - 0.08)]),
            rot("thigh", [(0, 14), (0.9, 14)]), rot("shin", [(0, -22), (0.9, -22)]), rot("thigh_b", [(0, 10), (0.9, 10)])]
           + tail_pose([(0, 4), (0.45, 10), (0.9, 4)]))
-    write("hero/rex_death", "Death: a stagger back, the legs give, the rex topples onto its back and lies still.",
-          1.2, False,
-          [rot("body", [(0, 0), (0.2, 14), (0.7, 82), (0.85, 76), (1.2, 80)]),
-           track(PATHS["body"], "PositionY", [(0, BODY_Y), (0.2, BODY_Y - 0.1), (0.7, 0.75), (0.85, 0.85), (1.2, 0.78)]),
-           track(PATHS["body"], "PositionX", [(0, 0), (0.7, -0.6), (1.2, -0.6)]),
-           rot("neck", [(0, 0), (0.2, 20), (0.7, -10), (1.2, -25)]), rot("head", [(0, 0), (0.2, 10), (1.2, -10)]),
-           rot("jaw", [(0, 0), (0.2, -25), (1.2, -18)]),
-           track(PATHS["eye"], "ScaleY", [(0, 1), (0.6, 1), (0.8, 0.1), (1.2, 0.1)], "Linear"),
-           rot("arm", [(0, 0), (0.3, 40), (0.8, 70), (1.2, 60)]),
-           rot("thigh", [(0, 0), (0.3, 30), (0.8, 55), (1.2, 45)]), rot("shin", [(0, 0), (0.3, -40), (0.8, -20), (1.2, -30)]),
-           rot("thigh_b", [(0, 0), (0.3, 20), (0.8, 65), (1.2, 60)]), rot("shin_b", [(0, 0), (0.8, -15), (1.2, -25)])]
-          + tail_pose([(0, 0), (0.3, 15), (0.8, 20), (1.2, 18)]))
+    write("hero/rex_death", "Death: a stagger back, then the legs give and the rex slumps to the ground, head\n"
+          "and tail down, eyes shut.", 1.2, False,
+          [rot("body", [(0, 0), (0.2, 10), (0.55, -6), (0.8, -10), (1.2, -9)]),
+           track(PATHS["body"], "PositionY", [(0, BODY_Y), (0.2, BODY_Y + 0.05), (0.6, 0.95), (0.8, 0.72), (1.2, 0.75)]),
+           track(PATHS["body"], "PositionX", [(0, 0), (0.2, -0.15), (0.8, 0.1), (1.2, 0.1)]),
+           rot("neck", [(0, 0), (0.2, 18), (0.6, -20), (0.85, -38), (1.2, -36)]),
+           rot("head", [(0, 0), (0.2, 10), (0.85, -14), (1.2, -12)]),
+           rot("jaw", [(0, 0), (0.2, -25), (0.85, -8), (1.2, -10)]),
+           track(PATHS["eye"], "ScaleY", [(0, 1), (0.5, 1), (0.7, 0.1), (1.2, 0.1)], "Linear"),
+           rot("arm", [(0, 0), (0.2, -30), (0.8, 35), (1.2, 30)]), rot("forearm", [(0, 0), (0.8, 20), (1.2, 20)]),
+           rot("thigh", [(0, 0), (0.3, 20), (0.8, 75), (1.2, 72)]), rot("shin", [(0, 0), (0.3, -35), (0.8, -110), (1.2, -108)]),
+           rot("foot", [(0, 0), (0.8, 35), (1.2, 34)]),
+           rot("thigh_b", [(0, 0), (0.3, 15), (0.8, 65), (1.2, 62)]), rot("shin_b", [(0, 0), (0.3, -30), (0.8, -100), (1.2, -98)]),
+           rot("foot_b", [(0, 0), (0.8, 30), (1.2, 30)])]
+          + tail_pose([(0, 0), (0.2, -8), (0.8, 14), (1.2, 12)]))
 
 
 def enemy(name, comment, fire_recoil=0.12, tilt=6.0, walk=0.5, body="body"):
