@@ -469,8 +469,7 @@ void Animator::RestoreAll() {
   for (Binding& b : bindings_) WriteRest(b);
 }
 
-void Animator::SampleClip(const AnimationClip& clip, double time, std::vector<Value>& out) {
-  const std::vector<int>& idx = BindingsOf(clip);
+void Animator::SampleClip(const AnimationClip& clip, const std::vector<int>& idx, double time, std::vector<Value>& out) {
   if (out.size() < bindings_.size()) out.resize(bindings_.size());
   const float t = static_cast<float>(LocalTime(clip, time));
   for (size_t i = 0; i < clip.tracks.size() && i < idx.size(); ++i) {
@@ -484,13 +483,13 @@ void Animator::SampleClip(const AnimationClip& clip, double time, std::vector<Va
 void Animator::ApplyPose() {
   AnimationClip* a = CurrentClip();
   AnimationClip* b = fading_ ? ClipOf(next_.state) : nullptr;
-  // Bind first: sampling a new clip can add bindings.
-  if (a) BindingsOf(*a);
-  if (b) BindingsOf(*b);
+  // Bind first: sampling a new clip can add bindings. The lists stay put in their map.
+  const std::vector<int>* ia = a ? &BindingsOf(*a) : nullptr;
+  const std::vector<int>* ib = b ? &BindingsOf(*b) : nullptr;
   sampleA_.assign(bindings_.size(), Value{});
   sampleB_.assign(bindings_.size(), Value{});
-  if (a) SampleClip(*a, current_.time, sampleA_);
-  if (b) SampleClip(*b, next_.time, sampleB_);
+  if (a) SampleClip(*a, *ia, current_.time, sampleA_);
+  if (b) SampleClip(*b, *ib, next_.time, sampleB_);
   const float w = b && fadeDuration_ > 0 ? Clamp01(fadeTime_ / fadeDuration_) : 0;
   for (size_t i = 0; i < bindings_.size(); ++i) {
     Binding& bind = bindings_[i];

@@ -151,7 +151,7 @@ class Animator : public Component {
   void Start(const AnimatorTransition& t);
   const std::vector<int>& BindingsOf(const AnimationClip& clip);
   int BindingFor(const ClipTrack& track, const AnimationClip& clip);
-  void SampleClip(const AnimationClip& clip, double time, std::vector<Value>& out);
+  void SampleClip(const AnimationClip& clip, const std::vector<int>& idx, double time, std::vector<Value>& out);
   void ApplyPose();
   /// False only when culling is asked for and the object is well outside the main camera's view.
   bool NearView() const;
