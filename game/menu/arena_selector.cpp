@@ -95,10 +95,12 @@ void FighterCard::Refresh() {
   if (Text* t = progressText.Get()) t->SetText(fmt::format("LADDER  {} / {}", won, ArenaLadder::kStages));
 }
 
-void ArenaStageCard::Show(LadderStageState s, std::string_view difficulty, const UpgradeData* unlock) {
+void ArenaStageCard::Show(LadderStageState s, std::string_view difficulty, std::string_view opponent,
+                          const UpgradeData* unlock) {
   state = s;
   if (Button* b = button.Get()) b->SetInteractable(s != LadderStageState::Locked);
   if (Text* t = difficultyText.Get()) t->SetText(std::string(difficulty));
+  if (Text* t = opponentText.Get()) t->SetText(std::string(opponent));
   SetShown(lock.Get(), s == LadderStageState::Locked);
   SetShown(wonMark.Get(), s == LadderStageState::Won);
   SetShown(unlockRow.Get(), unlock != nullptr);
@@ -153,17 +155,20 @@ void ArenaSelector::Refresh() {
     ArenaStageCard* stage = s.Get();
     if (!stage) continue;
     std::string difficulty = ArenaLadder::DifficultyLabel(stage->stage);
+    std::string name;
     if (battle) {
       const auto& ladder = chosenFighter == 1 ? battle->campaignOpponents1 : battle->campaignOpponents2;
       if (stage->stage >= 0 && static_cast<size_t>(stage->stage) < ladder.size())
-        if (const OpponentData* opponent = ladder[static_cast<size_t>(stage->stage)].Get())
+        if (const OpponentData* opponent = ladder[static_cast<size_t>(stage->stage)].Get()) {
           difficulty = LevelLabel(opponent->aiLevel);
+          name = opponent->opponentName;
+        }
     }
     const UpgradeData* unlock = nullptr;
     const int index = ArenaLadder::UnlockIndex(stage->stage);
     if (card && index >= 0 && static_cast<size_t>(index) < card->unlocks.size())
       unlock = card->unlocks[static_cast<size_t>(index)].Get();
-    stage->Show(ArenaLadder::StageState(stage->stage, furthest), difficulty, unlock);
+    stage->Show(ArenaLadder::StageState(stage->stage, furthest), difficulty, name, unlock);
   }
 }
 

@@ -77,14 +77,16 @@ class FighterCard : public Component {
   UpgradeData* EquippedPart(size_t index) const;
 };
 
-/// One stage of the ladder page: its button, difficulty, the lock over a locked stage, the mark
-/// of a won one, and the part a first win unlocks.
+/// One stage of the ladder page: its button, difficulty and opponent, the lock over a locked
+/// stage, the mark of a won one, and the part a first win unlocks.
 class ArenaStageCard : public Component {
   TC_COMPONENT(ArenaStageCard, Component)
   /// 0 to 9; the button reads one more.
   int stage = 0;
   Ref<Button> button;
   Ref<Text> difficultyText;
+  /// The stage opponent's name, shown on locked stages too: what waits up the ladder.
+  Ref<Text> opponentText;
   Ref<SceneObject> lock;
   Ref<SceneObject> wonMark;
   Ref<SceneObject> unlockRow;
@@ -97,6 +99,7 @@ class ArenaStageCard : public Component {
     d.Field("stage", &ArenaStageCard::stage);
     d.Field("button", &ArenaStageCard::button);
     d.Field("difficultyText", &ArenaStageCard::difficultyText);
+    d.Field("opponentText", &ArenaStageCard::opponentText);
     d.Field("lock", &ArenaStageCard::lock);
     d.Field("wonMark", &ArenaStageCard::wonMark);
     d.Field("unlockRow", &ArenaStageCard::unlockRow);
@@ -105,8 +108,9 @@ class ArenaStageCard : public Component {
     d.Field("state", &ArenaStageCard::state);
   }
 
-  /// Shows the stage as `s`, with its difficulty and (when not null) the part it unlocks.
-  void Show(LadderStageState s, std::string_view difficulty, const UpgradeData* unlock);
+  /// Shows the stage as `s`, with its difficulty, its opponent's name and (when not null) the part
+  /// it unlocks.
+  void Show(LadderStageState s, std::string_view difficulty, std::string_view opponent, const UpgradeData* unlock);
 };
 
 /// On the menu's master object. The ARENA entry opens the fighter choice; a fighter's FIGHT

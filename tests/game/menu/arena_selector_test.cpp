@@ -106,6 +106,7 @@ class ArenaSelectorTest : public ::testing::Test {
       card->stage = i;
       card->button = w.CreateObject("Button", s)->AddComponent<Button>();
       card->difficultyText = w.CreateObject("Difficulty", s)->AddComponent<Text>();
+      card->opponentText = w.CreateObject("Opponent", s)->AddComponent<Text>();
       card->lock = w.CreateObject("Lock", s);
       card->wonMark = w.CreateObject("Won", s);
       card->unlockRow = w.CreateObject("Unlock", s);
@@ -195,6 +196,7 @@ TEST_F(ArenaSelectorTest, EachFighterHasItsOwnLadder) {
 TEST_F(ArenaSelectorTest, StagesShowTheirDifficultyAndThePartTheirFirstWinUnlocks) {
   Build();
   selector->ChooseFighter(2);
+  for (const Ref<ArenaStageCard>& c : selector->stages) EXPECT_EQ(c->opponentText->text, "");
   const char* difficulty[] = {"EASY", "EASY", "EASY", "MEDIUM", "MEDIUM", "MEDIUM", "HARD", "HARD", "HARD", "ULTRA"};
   const char* unlock[] = {nullptr, "spino_arms_elite", nullptr, "spino_legs_elite", nullptr,
                           "spino_head_elite", nullptr, "spino_body_elite", nullptr, nullptr};
@@ -206,6 +208,21 @@ TEST_F(ArenaSelectorTest, StagesShowTheirDifficultyAndThePartTheirFirstWinUnlock
       EXPECT_EQ(c->unlockText->text, std::string("Name of ") + unlock[i]) << "stage " << i;
     }
   }
+}
+
+TEST_F(ArenaSelectorTest, AStageWithAnOpponentShowsItsNameAndItsOwnDifficulty) {
+  OpponentData hard;
+  hard.aiLevel = AILevel::Hard;
+  hard.opponentName = "Mudwader";
+  Build({}, [&](BattleSentinel& b) { b.campaignOpponents2 = {AssetRef<OpponentData>(&hard)}; });
+  selector->ChooseFighter(2);
+  EXPECT_EQ(selector->stages[0]->difficultyText->text, "HARD") << "the record's level, not the plan's";
+  EXPECT_EQ(selector->stages[0]->opponentText->text, "Mudwader");
+  // A stage the ladder has no record for keeps the plan.
+  EXPECT_EQ(selector->stages[1]->difficultyText->text, "EASY");
+  EXPECT_EQ(selector->stages[1]->opponentText->text, "");
+  selector->ChooseFighter(1);
+  EXPECT_EQ(selector->stages[0]->opponentText->text, "") << "the other fighter's ladder";
 }
 
 TEST_F(ArenaSelectorTest, AFighterCardShowsItsEquippedPartsPortraitAndProgress) {
