@@ -11,6 +11,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
+#include "engine/physics/query_index.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/physics/shape_list.h"
 
@@ -42,6 +43,15 @@ b2BodyType B2Type(RigidbodyType2D t) {
 float WrapAngle(float radians) { return std::remainder(radians, 2.0f * kPi); }
 
 Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+
+// The box around a ray's segment up to its clip.
+b2AABB SegmentBox(const b2RayCastInput& in) {
+  const b2Vec2 t = in.p1 + in.maxFraction * (in.p2 - in.p1);
+  b2AABB box;
+  box.lowerBound = b2Min(in.p1, t);
+  box.upperBound = b2Max(in.p1, t);
+  return box;
+}
 
 bool NearlyEqual(const Affine2& a, const Affine2& b) {
   float scale = 1.0f + std::fmax(std::fmax(std::fabs(a.a), std::fabs(a.b)), std::fmax(std::fabs(a.c), std::fabs(a.d)));
@@ -119,7 +129,10 @@ class PhysicsWorld2D::Listener : public b2ContactListener {
 // ---- life ----
 
 PhysicsWorld2D::PhysicsWorld2D(World& world)
-    : world_(world), shapes_(std::make_unique<ShapeList>()), gravity_(ProjectSettings::Current().gravity) {
+    : world_(world),
+      shapes_(std::make_unique<ShapeList>()),
+      index_(std::make_unique<QueryIndex>()),
+      gravity_(ProjectSettings::Current().gravity) {
   b2world_ = std::make_unique<b2World>(B2(gravity_));
   listener_ = std::make_unique<Listener>(events_);
   b2world_->SetContactListener(listener_.get());
@@ -145,6 +158,7 @@ void PhysicsWorld2D::ResetIfEmpty() {
   // A world emptied by a scene switch starts the next scene as a fresh one would: Box2D's
   // pooled free lists would otherwise order the new bodies differently.
   if (!used_ || !bodies_.empty() || !colliders_.empty()) return;
+  index_->Clear();
   b2world_ = std::make_unique<b2World>(B2(gravity_));
   b2world_->SetContactListener(listener_.get());
   events_.clear();
@@ -180,6 +194,7 @@ void PhysicsWorld2D::Unregister(Rigidbody2D* rb) {
   rb->colliders_.clear();
   if (rb->body_) {
     WakeTouching(rb->body_);  // or what rested on it would hang in the air asleep
+    index_->ForgetAll(*rb->body_);
     b2world_->DestroyBody(rb->body_);
   }
   rb->body_ = nullptr;
@@ -223,7 +238,10 @@ void PhysicsWorld2D::Unregister(Collider2D* c) {
   Rigidbody2D* rb = c->rigidbody_;
   DestroyFixtures(c);
   Detach(c);
-  if (c->ownBody_) b2world_->DestroyBody(c->ownBody_);
+  if (c->ownBody_) {
+    index_->ForgetAll(*c->ownBody_);
+    b2world_->DestroyBody(c->ownBody_);
+  }
   c->ownBody_ = nullptr;
   std::erase(colliders_, c);
   std::erase(dirtyColliders_, c);
@@ -310,6 +328,7 @@ void PhysicsWorld2D::PollChanges() {
       float da = WrapAngle(a - own->GetAngle());
       if (std::fabs(p.x - cur.x) <= tol && std::fabs(p.y - cur.y) <= tol && std::fabs(da) <= kAngleTolerance) continue;
       own->SetTransform(B2(p), own->GetAngle() + da);
+      index_->Track(*own);
       // A static body is never awake, so wake what it touched or it keeps its old contacts.
       WakeTouching(own);
     }
@@ -366,6 +385,7 @@ void PhysicsWorld2D::PushTransforms(float dt) {
     switch (rb->appliedType_) {
       case RigidbodyType2D::Static:
         b->SetTransform(B2(p), target);
+        index_->Track(*b);
         WakeTouching(b);
         break;
       case RigidbodyType2D::Dynamic:
@@ -819,6 +839,7 @@ void PhysicsWorld2D::ApplyBodyState(Rigidbody2D* rb) {
   if (rb->body_->IsEnabled() == enabled) return;
   if (!enabled) WakeTouching(rb->body_);
   rb->body_->SetEnabled(enabled);
+  index_->Track(*rb->body_);
   // Its object may have moved while the body slept disabled.
   if (enabled) rb->seenVersion_ = kUnseen;
 }
@@ -840,6 +861,7 @@ void PhysicsWorld2D::ApplyType(Rigidbody2D* rb) {
     b->SetLinearVelocity(b2Vec2_zero);
     b->SetAngularVelocity(0);
   }
+  index_->Track(*b);
   rb->appliedType_ = rb->bodyType;
   rb->driven_ = false;
   ApplyMass(rb);
@@ -931,7 +953,10 @@ void PhysicsWorld2D::DestroyFixtures(Collider2D* c) {
     for (b2Fixture* f : c->fixtures_)
       if (k->GetFixtureA() == f || k->GetFixtureB() == f) e->other->SetAwake(true);
   }
-  for (b2Fixture* f : c->fixtures_) body->DestroyFixture(f);
+  for (b2Fixture* f : c->fixtures_) {
+    index_->Forget(f);
+    body->DestroyFixture(f);
+  }
   c->fixtures_.clear();
   if (c->rigidbody_) MarkMassDirty(c->rigidbody_);
 }
@@ -955,6 +980,7 @@ void PhysicsWorld2D::Rebuild(Collider2D* c) {
     }
   }
   if (rb && c->ownBody_) {
+    index_->ForgetAll(*c->ownBody_);
     b2world_->DestroyBody(c->ownBody_);
     c->ownBody_ = nullptr;
   }
@@ -1018,6 +1044,7 @@ void PhysicsWorld2D::Rebuild(Collider2D* c) {
     def.shape = &s;
     c->fixtures_.push_back(body->CreateFixture(&def));
   }
+  index_->Track(*body);
   if (body->GetType() != b2_staticBody) body->SetAwake(true);
   if (rb) MarkMassDirty(rb);
 }
@@ -1126,24 +1153,30 @@ RaycastHit2D PhysicsWorld2D::Raycast(Vec2 origin, Vec2 direction, float length, 
   // Box2D asserts on a ray of no length.
   if (!((p2 - p1).LengthSquared() > 0)) return hit;
 
-  // Walks Box2D's tree itself (as b2World::RayCast does) so that fixtures on other layers are
-  // passed over before their exact shape test: a ground probe in a crowd otherwise tests every
-  // body it passes. Hits, their order and the clipping are Box2D's own.
+  // Walks a tree itself (as b2World::RayCast does) so that fixtures on other layers are passed
+  // over before their exact shape test. When few moving fixtures share the asked layers, the
+  // static fixtures' own tree and those few answer instead of Box2D's tree of everything: a
+  // ground probe in a crowd would otherwise pass through every body standing there. The hit is
+  // the closest, the earlier collider on a tie, whatever order the fixtures come in.
   struct Ray {
-    const b2BroadPhase* tree = nullptr;
+    const b2BroadPhase* broadPhase = nullptr;  // null: the tree's leaves are fixtures
+    const b2DynamicTree* tree = nullptr;
     uint32_t mask = 0;
     bool triggers = true;
     RaycastHit2D* hit = nullptr;
     float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
-      const auto* proxy = static_cast<const b2FixtureProxy*>(tree->GetUserData(proxyId));
-      b2Fixture* f = proxy->fixture;
+      if (!broadPhase) return Consider(static_cast<b2Fixture*>(tree->GetUserData(proxyId)), 0, input);
+      const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+      return Consider(proxy->fixture, proxy->childIndex, input);
+    }
+    float Consider(b2Fixture* f, int32 child, const b2RayCastInput& input) {
       Collider2D* c = ColliderOf(f);
       const bool wanted = c && (mask & f->GetFilterData().categoryBits) && (triggers || !f->IsSensor());
       // -1 goes on without clipping. A ray clipped to 0 is the one case where Box2D's walk would
       // stop at a missed fixture, so that case keeps its exact test.
       if (!wanted && input.maxFraction > 0) return -1;
       b2RayCastOutput output;
-      if (!f->RayCast(&output, input, proxy->childIndex)) return input.maxFraction;
+      if (!f->RayCast(&output, input, child)) return input.maxFraction;
       // Returning 1 for a skipped fixture would throw away the closest hit so far.
       if (!wanted) return -1;
       const float fraction = output.fraction;
@@ -1156,7 +1189,6 @@ RaycastHit2D PhysicsWorld2D::Raycast(Vec2 origin, Vec2 direction, float length, 
       return fraction;
     }
   } ray;
-  ray.tree = &b2world_->GetContactManager().m_broadPhase;
   ray.mask = layerMask;
   ray.triggers = ProjectSettings::Current().queriesHitTriggers;
   ray.hit = &hit;
@@ -1164,7 +1196,19 @@ RaycastHit2D PhysicsWorld2D::Raycast(Vec2 origin, Vec2 direction, float length, 
   input.p1 = p1;
   input.p2 = p2;
   input.maxFraction = 1.0f;
-  ray.tree->RayCast(&ray, input);
+  if (index_->Covers(layerMask)) {
+    ray.tree = &index_->tree();
+    ray.tree->RayCast(&ray, input);
+    index_->ForEachMoving(layerMask, [&](b2Fixture* f) {
+      b2RayCastInput clipped = input;
+      if (hit) clipped.maxFraction = hit.fraction;
+      if (!b2TestOverlap(f->GetAABB(0), SegmentBox(clipped))) return;
+      ray.Consider(f, 0, clipped);
+    });
+  } else {
+    ray.broadPhase = &b2world_->GetContactManager().m_broadPhase;
+    ray.broadPhase->RayCast(&ray, input);
+  }
   if (hit) hit.distance = hit.fraction * length;
   return hit;
 }

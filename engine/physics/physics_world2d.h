@@ -20,6 +20,7 @@ class Collider2D;
 class Rigidbody2D;
 struct RaycastHit2D;
 struct ShapeList;
+class QueryIndex;
 
 /// Physics of one World, obtained with `world.System<PhysicsWorld2D>()`. Each Step: apply
 /// pending body and fixture changes and the forces gathered since the last step, push moved
@@ -140,6 +141,7 @@ class PhysicsWorld2D : public WorldSystem {
   std::unique_ptr<b2World> b2world_;
   std::unique_ptr<Listener> listener_;
   std::unique_ptr<ShapeList> shapes_;
+  std::unique_ptr<QueryIndex> index_;  // fixtures by kind of body, for queries
   Vec2 gravity_;
   uint32_t nextId_ = 1;
   bool used_ = false;  // something has lived in the Box2D world since it was made

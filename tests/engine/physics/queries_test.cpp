@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/random.h"
 #include "physics_fixture.h"
 
 namespace tc::test {
@@ -213,6 +214,103 @@ TEST_F(QueriesTest, EqualHitsGoToTheEarlierCollider) {
   Box(b, {1, 1});
   Steps(1);
   EXPECT_EQ(Physics2D::Raycast({0, 0.1f}, {1, 0}, 10).collider->object().name, "First");
+}
+
+// The reference: every enabled fixture on the asked layers tested in turn, the closest hit kept
+// (the earlier collider on a tie). Rays may answer from their own index of the bodies; that index
+// has to follow every kind of change to agree with this.
+RaycastHit2D RayByEveryShape(b2World& w, Vec2 origin, Vec2 dir, float length, uint32_t mask) {
+  RaycastHit2D best;
+  b2RayCastInput in;
+  in.p1 = {origin.x, origin.y};
+  const Vec2 end = origin + dir.Normalized() * length;
+  in.p2 = {end.x, end.y};
+  in.maxFraction = 1;
+  for (b2Body* b = w.GetBodyList(); b; b = b->GetNext()) {
+    if (!b->IsEnabled()) continue;
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+      auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+      if (!c || !(mask & f->GetFilterData().categoryBits)) continue;
+      b2RayCastOutput out;
+      if (!f->RayCast(&out, in, 0)) continue;
+      if (best.collider && (out.fraction > best.fraction || (out.fraction == best.fraction && c->id() > best.collider->id())))
+        continue;
+      best.collider = c;
+      best.fraction = out.fraction;
+    }
+  }
+  return best;
+}
+
+TEST_F(QueriesTest, RaysAgreeWithEveryShapeTestedInTurnAsBodiesComeGoMoveAndChangeKind) {
+  Random::Seed(5);
+  struct Thing {
+    SceneObject* o;
+    Rigidbody2D* rb;  // null: a collider with no body of its own is static
+  };
+  std::vector<Thing> things;
+  const auto make = [&](int i, bool crowd) {
+    SceneObject* o = OnLayer("T" + std::to_string(i), {Random::Range(-20.0f, 20.0f), Random::Range(-5.0f, 5.0f)},
+                             crowd ? 1 : Random::Range(0, 3));
+    Rigidbody2D* rb = nullptr;
+    switch (crowd ? 1 : Random::Range(0, 4)) {
+      case 0: rb = Body(o, RigidbodyType2D::Static); break;
+      case 1: rb = Body(o, RigidbodyType2D::Dynamic); break;
+      case 2: rb = Body(o, RigidbodyType2D::Kinematic); break;
+      default: break;
+    }
+    if (Random::Range(0, 2) == 0) Box(o, {Random::Range(0.3f, 3.0f), Random::Range(0.3f, 3.0f)}, Random::Range(0, 4) == 0);
+    else Circle(o, Random::Range(0.2f, 1.5f), Random::Range(0, 4) == 0);
+    things.push_back({o, rb});
+  };
+  int made = 0;
+  for (; made < 30; ++made) make(made, false);
+  Steps(1);
+  const RigidbodyType2D kinds[] = {RigidbodyType2D::Static, RigidbodyType2D::Dynamic, RigidbodyType2D::Kinematic};
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    // Now and then a crowd on one layer: more moving bodies than a ray tests one by one.
+    const bool crowd = round % 15 == 7;
+    for (int i = 0, births = crowd ? 40 : Random::Range(0, 4); i < births; ++i) make(made++, crowd);
+    for (int i = 0; i < 6 && !things.empty(); ++i) {
+      Thing& t = things[static_cast<size_t>(Random::Range(0, static_cast<int>(things.size())))];
+      switch (Random::Range(0, 6)) {
+        case 0: t.o->SetPosition(Vec3{Random::Range(-20.0f, 20.0f), Random::Range(-5.0f, 5.0f), 0}); break;
+        case 1: if (t.rb) t.rb->bodyType = kinds[Random::Range(0, 3)]; break;
+        case 2:
+          if (t.rb && Random::Range(0, 2) == 0) t.rb->SetEnabled(!t.rb->IsEnabled());
+          else t.o->SetActive(!t.o->activeSelf());
+          break;
+        case 3: t.o->layer = Random::Range(0, 3); break;
+        case 4: t.o->SetLocalScale({Random::Range(0.5f, 2.0f), 1, 1}); break;
+        default: {
+          world.Destroy(t.o);
+          t = things.back();
+          things.pop_back();
+        }
+      }
+    }
+    Steps(1);
+    for (int r = 0; r < 40; ++r) {
+      // Half the rays aim at a thing where it is now, from above or from the side.
+      Vec2 from{Random::Range(-22.0f, 22.0f), Random::Range(-6.0f, 6.0f)};
+      Vec2 dir{Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f)};
+      if (r % 2 && !things.empty()) {
+        const Vec2 at = things[static_cast<size_t>(r) % things.size()].o->position().xy();
+        from = r % 4 == 1 ? at + Vec2{0, 4} : at + Vec2{-4, 0.05f};
+        dir = r % 4 == 1 ? Vec2{0, -1} : Vec2{1, 0};
+      }
+      const float length = Random::Range(0.5f, 12.0f);
+      for (uint32_t mask : {Bit(1), Bit(0) | Bit(2), Physics2D::kAllLayers}) {
+        const RaycastHit2D want = RayByEveryShape(physics().box2d(), from, dir, length, mask);
+        const RaycastHit2D got = Physics2D::Raycast(from, dir, length, mask);
+        ASSERT_EQ(got.collider, want.collider) << "ray " << r << " from " << from.x << "," << from.y << " mask " << mask;
+        if (want) {
+          EXPECT_EQ(got.fraction, want.fraction);
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

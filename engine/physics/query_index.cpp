@@ -1,0 +1,80 @@
+#include "engine/physics/query_index.h"
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_fixture.h>
+
+namespace tc {
+
+void QueryIndex::Track(b2Body& body) {
+  for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
+    Entry& e = entries_[f];
+    Remove(f, e);
+    Add(f, e);
+  }
+}
+
+void QueryIndex::Forget(b2Fixture* f) {
+  auto it = entries_.find(f);
+  if (it == entries_.end()) return;
+  Remove(f, it->second);
+  entries_.erase(it);
+}
+
+void QueryIndex::ForgetAll(b2Body& body) {
+  for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) Forget(f);
+}
+
+void QueryIndex::Clear() {
+  for (auto& [f, e] : entries_) Remove(f, e);
+  entries_.clear();
+}
+
+bool QueryIndex::Covers(uint32_t mask) const {
+  if (odd_ > 0) return false;
+  size_t moving = 0;
+  for (uint32_t bits = mask & 0xffffu; bits; bits &= bits - 1) moving += moving_[static_cast<size_t>(__builtin_ctz(bits))].size();
+  return moving <= kMaxMoving;
+}
+
+void QueryIndex::Add(b2Fixture* f, Entry& e) {
+  b2Body& body = *f->GetBody();
+  if (!body.IsEnabled()) return;
+  const uint32_t bits = f->GetFilterData().categoryBits;
+  if (f->GetShape()->GetChildCount() != 1 || bits == 0 || (bits & (bits - 1)) != 0) {
+    e.odd = true;
+    ++odd_;
+    return;
+  }
+  if (body.GetType() == b2_staticBody) {
+    b2AABB box;
+    f->GetShape()->ComputeAABB(&box, body.GetTransform(), 0);
+    e.proxy = tree_.CreateProxy(box, f);
+    return;
+  }
+  e.layer = __builtin_ctz(bits);
+  auto& list = moving_[static_cast<size_t>(e.layer)];
+  e.slot = list.size();
+  list.push_back(f);
+}
+
+void QueryIndex::Remove(b2Fixture* f, Entry& e) {
+  (void)f;
+  if (e.odd) {
+    e.odd = false;
+    --odd_;
+  }
+  if (e.proxy >= 0) {
+    tree_.DestroyProxy(e.proxy);
+    e.proxy = -1;
+  }
+  if (e.layer >= 0) {
+    auto& list = moving_[static_cast<size_t>(e.layer)];
+    b2Fixture* last = list.back();
+    list[e.slot] = last;
+    entries_[last].slot = e.slot;
+    list.pop_back();
+    e.layer = -1;
+  }
+}
+
+}  // namespace tc

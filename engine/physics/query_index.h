@@ -1,0 +1,58 @@
+#pragma once
+// Fixtures sorted for queries: those of static bodies in a tree of their own, the others listed
+// by layer. A ray that asks only for layers where little moves (the ground under a walker) then
+// walks a few terrain pieces instead of every body of a crowd in Box2D's one tree.
+#include <box2d/b2_dynamic_tree.h>
+
+#include <array>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+class b2Body;
+class b2Fixture;
+
+namespace tc {
+
+class QueryIndex {
+ public:
+  /// At most this many fixtures of moving bodies on a query's layers, tested one by one.
+  static constexpr size_t kMaxMoving = 32;
+
+  /// Brings every fixture of `body` in line with it: in the tree while the body is enabled and
+  /// static, listed as moving while it is enabled and not static, out while it is disabled.
+  /// Call after fixtures are made, after the body's type, enabled state or static pose change.
+  void Track(b2Body& body);
+  /// Before Box2D frees a fixture (alone or with its body).
+  void Forget(b2Fixture* f);
+  void ForgetAll(b2Body& body);
+  void Clear();
+
+  /// Whether the tree and the moving lists answer a query on `mask`: every fixture indexed is
+  /// of the usual kind (one child, one layer) and few moving ones lie on those layers.
+  bool Covers(uint32_t mask) const;
+  const b2DynamicTree& tree() const { return tree_; }
+  /// The moving fixtures on the layers of `mask`, in no particular order.
+  template <class F>
+  void ForEachMoving(uint32_t mask, F&& f) const {
+    for (uint32_t bits = mask & 0xffffu; bits; bits &= bits - 1)
+      for (b2Fixture* fixture : moving_[static_cast<size_t>(__builtin_ctz(bits))]) f(fixture);
+  }
+
+ private:
+  struct Entry {
+    int32 proxy = -1;  // in the tree
+    int layer = -1;    // listed in moving_[layer] at slot
+    size_t slot = 0;
+    bool odd = false;
+  };
+  void Add(b2Fixture* f, Entry& e);
+  void Remove(b2Fixture* f, Entry& e);
+
+  std::unordered_map<b2Fixture*, Entry> entries_;
+  b2DynamicTree tree_;
+  std::array<std::vector<b2Fixture*>, 16> moving_;
+  int odd_ = 0;  // fixtures with several children or layers: the index answers nothing then
+};
+
+}  // namespace tc
