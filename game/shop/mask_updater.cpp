@@ -26,12 +26,15 @@ void MaskUpdater::Setup() {
       {&headSpriteMasks, &headCode}, {&bodySpriteMasks, &bodyCode}, {&armsSpriteMasks, &armsCode},
       {&legsSpriteMasks, &legsCode}};
   for (const auto& [masks, code] : parts) {
-    const std::string set = catalogue ? catalogue->GetSpriteName(Equipped(store, *code)) : std::string();
+    // An empty slot is a bare part (nothing equipped), not an unknown item: no shape, no error.
+    const std::string item = Equipped(store, *code);
+    const std::string set = catalogue && !item.empty() ? catalogue->GetSpriteName(item) : std::string();
     for (const Ref<SpriteMask>& ref : *masks) {
       SpriteMask* mask = ref.Get();
       if (!mask) continue;
       mask->SetEnabled(true);
-      mask->sprite = AssetRef<Sprite>(catalogue ? catalogue->GetSprite(atlas, set, mask->object().name) : nullptr);
+      mask->sprite = AssetRef<Sprite>(catalogue && !set.empty() ? catalogue->GetSprite(atlas, set, mask->object().name)
+                                                                 : nullptr);
     }
   }
 }
