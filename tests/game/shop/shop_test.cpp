@@ -36,6 +36,7 @@
 #include "game/shop/shop_ledger.h"
 #include "game/shop/shop_master.h"
 #include "game/shop/tab_switcher.h"
+#include "tests/game/shop/shop_test_support.h"
 
 namespace tc {
 
@@ -121,11 +122,7 @@ class ShopTest : public ::testing::Test {
     catalogue = w.CreateObject("Catalogue")->AddComponent<DataStorageSentinel>();
     for (auto& u : items) catalogue->upgrades.emplace_back(u.get());
     canvas = w.CreateObject("Canvas");
-    auto* messages = w.CreateObject("Messages")->AddComponent<FloatingMessageSentinel>();
-    messages->messageCanvas = canvas;
-    messageTemplate.root = Json::parse(R"({"name": "Message", "components": [{"type": "Text"}]})");
-    messageTemplate.assetName = "message";
-    messages->textDisplay = AssetRef<ObjectTemplate>(&messageTemplate);
+    AddMessages(w, canvas, messageTemplate);
 
     SceneObject* shop = w.CreateObject("Shop");
     master = shop->AddComponent<ShopMaster>();
@@ -200,17 +197,8 @@ class ShopTest : public ::testing::Test {
   int Level(const char* name) const { return save->upgradesD.at(name)->data; }
   std::string Slot(const char* name) const { return save->equippedD.at(name)->data; }
   ShopItem& Entry(int i) { return *entries[static_cast<size_t>(i)]; }
-  std::vector<std::string> Messages() const {
-    std::vector<std::string> out;
-    for (SceneObject* m : canvas->children())
-      if (Text* t = m->GetComponent<Text>(); t && !m->IsMarkedForDestroy()) out.push_back(t->text);
-    return out;
-  }
-  int Plays(const std::string& clip) const {
-    int n = 0;
-    for (const PlayRequest& r : world->System<AudioSystem>().playLog()) n += r.clip == clip ? 1 : 0;
-    return n;
-  }
+  std::vector<std::string> Messages() const { return MessageTexts(*canvas); }
+  int Plays(const std::string& clip) const { return PlayCount(*world, clip); }
 
   MemorySettingsStore memory;
   std::vector<std::string> loadedScenes;

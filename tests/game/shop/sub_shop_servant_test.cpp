@@ -28,6 +28,7 @@
 #include "game/shop/shop_item_view.h"
 #include "game/shop/shop_master.h"
 #include "game/shop/sub_shop_servant.h"
+#include "tests/game/shop/shop_test_support.h"
 
 namespace tc::test {
 namespace {
@@ -78,11 +79,7 @@ class SubShopTest : public ::testing::Test {
     auto* catalogue = w.CreateObject("Catalogue")->AddComponent<DataStorageSentinel>();
     for (auto& p : parts) catalogue->upgrades.emplace_back(p.get());
     canvas = w.CreateObject("Canvas");
-    auto* messages = w.CreateObject("Messages")->AddComponent<FloatingMessageSentinel>();
-    messages->messageCanvas = canvas;
-    messageTemplate.root = Json::parse(R"({"name": "Message", "components": [{"type": "Text"}]})");
-    messageTemplate.assetName = "message";
-    messages->textDisplay = AssetRef<ObjectTemplate>(&messageTemplate);
+    AddMessages(w, canvas, messageTemplate);
     BattleSentinel* battle = w.CreateObject("Battle")->AddComponent<BattleSentinel>();
     battle->goToUpgradeMenu = requested;
     battle->character1Chosen = chosen == 1;
@@ -144,17 +141,8 @@ class SubShopTest : public ::testing::Test {
   }
   std::string Slot() const { return save->equippedD.at("fighter1_head")->data; }
   ShopItem& Entry(int i) { return *entries[static_cast<size_t>(i)]; }
-  int Plays(const std::string& clip) const {
-    int n = 0;
-    for (const PlayRequest& r : world->System<AudioSystem>().playLog()) n += r.clip == clip ? 1 : 0;
-    return n;
-  }
-  std::vector<std::string> Messages() const {
-    std::vector<std::string> out;
-    for (SceneObject* m : canvas->children())
-      if (Text* t = m->GetComponent<Text>(); t && !m->IsMarkedForDestroy()) out.push_back(t->text);
-    return out;
-  }
+  int Plays(const std::string& clip) const { return PlayCount(*world, clip); }
+  std::vector<std::string> Messages() const { return MessageTexts(*canvas); }
 
   std::unique_ptr<MemorySettingsStore> memory;
   std::vector<std::unique_ptr<UpgradeData>> parts;
