@@ -141,17 +141,21 @@ void FighterAI::Combat(float dt) {
     isAttacking_ = true;
     return;
   }
-  const float x = Random::Range(0.0f, total);
+  std::vector<float> weights;
+  for (const AISkillBlock* block : candidates) weights.push_back(block->weight);
+  const int pick = PickCandidate(weights, Random::Range(0.0f, total));
+  if (pick < 0) return;  // the draw fell on a skill in reach that cannot be used now
+  isPerformingAction = candidates[static_cast<size_t>(pick)]->skill->Use();
+  isAttacking_ = false;
+}
+
+int FighterAI::PickCandidate(const std::vector<float>& weights, float x) {
   float sum = 0;
-  for (const AISkillBlock* block : candidates) {
-    sum += block->weight;
-    if (sum >= x) {
-      isPerformingAction = block->skill->Use();
-      isAttacking_ = false;
-      return;
-    }
+  for (size_t i = 0; i < weights.size(); ++i) {
+    sum += weights[i];
+    if (sum >= x) return static_cast<int>(i);
   }
-  // The total also counts skills in reach that cannot be used now: the pick may fall on none.
+  return -1;
 }
 
 bool FighterAI::SkipsDraw(int draw) const { return !(static_cast<float>(draw) > skipActionChance); }

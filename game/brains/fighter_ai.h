@@ -107,6 +107,11 @@ class FighterAI : public Component {
   /// not greater than `skipActionChance` skips, so 0 skips even at a chance of 0.
   bool SkipsDraw(int draw) const;
 
+  /// The candidate a weighted pick with draw `x` falls on: walking `weights` (the usable blocks in
+  /// reach, in order) the first whose running sum is at least `x`; -1 when the walk ends first,
+  /// as it may, since the draw's range also counts blocks in reach that cannot be used now.
+  static int PickCandidate(const std::vector<float>& weights, float x);
+
   /// Combat decisions reached (past the step chance) and how many of them were skipped.
   int decisions = 0;
   int skips = 0;

@@ -127,5 +127,22 @@ TEST_F(FighterAITest, EachDifficultyActsOnItsShareOfOneHundredDecisions) {
   EXPECT_EQ(brain->moveChance, before) << "an unknown level leaves the brain as it is";
 }
 
+TEST(FighterAIPick, TheWeightedPickFallsOnTheFirstRunningSumThatReachesTheDraw) {
+  struct Case {
+    std::vector<float> weights;  // usable blocks in reach, in order
+    float x;                     // the draw, from 0 to every in-reach block's weight
+    int picked;
+  };
+  const Case cases[] = {
+      // Weights 1 and 3: the first for x up to 1, a quarter of the draws.
+      {{1, 3}, 0, 0}, {{1, 3}, 1, 0}, {{1, 3}, 1.001f, 1}, {{1, 3}, 4, 1},
+      // A third block of weight 4 in reach but on cooldown makes the draw's range 8 without being a
+      // candidate: past 4 the walk ends with no pick.
+      {{1, 3}, 4.001f, -1}, {{1, 3}, 8, -1},
+      {{}, 0.5f, -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FighterAI::PickCandidate(c.weights, c.x), c.picked) << c.x;
+}
+
 }  // namespace
 }  // namespace tc::test
