@@ -15,9 +15,9 @@ class HeroUpgraderTest : public ArenaTest {
   void SetUp() override {
     ArenaTest::SetUp();
     fighter = Spawn("arena/raptor", {});
-    upgrader = fighter->GetComponent<HeroUpgrader>();
+    fighterBuild = fighter->GetComponent<HeroUpgrader>();
     getter = fighter->GetComponent<HeroUpgraderDataGetter>();
-    ASSERT_NE(upgrader, nullptr);
+    ASSERT_NE(fighterBuild, nullptr);
     ASSERT_NE(getter, nullptr);
   }
   /// Statistics a build may change, as one comparable record.
@@ -40,8 +40,8 @@ class HeroUpgraderTest : public ArenaTest {
   /// damage is not a statistic a build resets, so it starts from what the skills deal now.
   Stats Expected(const std::vector<const UpgradeData*>& parts) const {
     const Stats now = Read();
-    Stats s{upgrader->baseHp, upgrader->baseHp, upgrader->baseArmor, 0, upgrader->baseEnergy, upgrader->baseHpRegen,
-            upgrader->baseEnergyRegen, upgrader->baseSpeed, upgrader->baseJumpCount, now.punch1, now.punch2, now.kick};
+    Stats s{fighterBuild->baseHp, fighterBuild->baseHp, fighterBuild->baseArmor, 0, fighterBuild->baseEnergy, fighterBuild->baseHpRegen,
+            fighterBuild->baseEnergyRegen, fighterBuild->baseSpeed, fighterBuild->baseJumpCount, now.punch1, now.punch2, now.kick};
     float speedPercent = 0;
     for (const UpgradeData* part : parts)
       for (const UpgradeStatAmount& line : part->stats) {
@@ -63,14 +63,14 @@ class HeroUpgraderTest : public ArenaTest {
           default: break;
         }
       }
-    s.speed += upgrader->baseSpeed * speedPercent / 100;
+    s.speed += fighterBuild->baseSpeed * speedPercent / 100;
     return s;
   }
   void Build(const std::vector<const UpgradeData*>& parts) {
-    upgrader->upgrades.clear();
-    for (const UpgradeData* p : parts) upgrader->upgrades.emplace_back(const_cast<UpgradeData*>(p));
-    upgrader->atlasName = "skin_green";
-    upgrader->Setup();
+    fighterBuild->upgrades.clear();
+    for (const UpgradeData* p : parts) fighterBuild->upgrades.emplace_back(const_cast<UpgradeData*>(p));
+    fighterBuild->atlasName = "skin_green";
+    fighterBuild->Setup();
   }
   void Spoil() {
     auto* unit = fighter->GetComponent<UnitBase>();
@@ -82,7 +82,7 @@ class HeroUpgraderTest : public ArenaTest {
     fighter->Find("Energy")->GetComponent<UnitEnergy>()->amount = 64;
   }
   SceneObject* fighter = nullptr;
-  HeroUpgrader* upgrader = nullptr;
+  HeroUpgrader* fighterBuild = nullptr;
   HeroUpgraderDataGetter* getter = nullptr;
 };
 
@@ -124,9 +124,9 @@ TEST_F(HeroUpgraderTest, LinesCountAtLevelOneSpeedIsAPercentAndJumpsTruncate) {
   store->upgradesD["raptor_head"]->data = 5;
   Build({&part});
   const Stats s = Read();
-  EXPECT_FLOAT_EQ(s.maxHp, upgrader->baseHp + 150);
-  EXPECT_FLOAT_EQ(s.speed, upgrader->baseSpeed * 1.1f);
-  EXPECT_EQ(s.jumps, upgrader->baseJumpCount + 1);
+  EXPECT_FLOAT_EQ(s.maxHp, fighterBuild->baseHp + 150);
+  EXPECT_FLOAT_EQ(s.speed, fighterBuild->baseSpeed * 1.1f);
+  EXPECT_EQ(s.jumps, fighterBuild->baseJumpCount + 1);
   EXPECT_FLOAT_EQ(s.punch1, 35);
   EXPECT_FLOAT_EQ(s.punch2, 35) << "both blows of the two-hit punch";
   EXPECT_FLOAT_EQ(s.energy, 0) << "no energy line: the fight starts with none";
@@ -137,7 +137,7 @@ TEST_F(HeroUpgraderTest, AnAltSkillLineSwapsTheActionsAndTheClipAndTheBrainsReac
   Skill* special = fighter->Find("Special")->GetComponent<Skill>();
   ASSERT_EQ(special->actions.size(), 3u);
   EXPECT_EQ(special->actions[2]->object().name, "DashClaws");
-  EXPECT_EQ(upgrader->clipOverrides().Get("Attack4"), Assets::Find<AnimationClip>("hero/charge"));
+  EXPECT_EQ(fighterBuild->clipOverrides().Get("Attack4"), Assets::Find<AnimationClip>("hero/charge"));
   const AISkillBlock* block = nullptr;
   for (const AISkillBlock& b : fighter->GetComponent<FighterAI>()->skills)
     if (b.skill.Get() == special) block = &b;
@@ -155,21 +155,21 @@ TEST_F(HeroUpgraderTest, TheGetterReadsTheFightersSlotsOrALadderRecordWithThePla
   store->equippedD["atlas"]->data = "skin_gold";
   store->equippedD["fighter1_arms"]->data = "raptor_arms_elite";
   getter->SetFromSave();
-  ASSERT_EQ(upgrader->upgrades.size(), 4u);
-  EXPECT_EQ(upgrader->upgrades[2]->upgradeName, "raptor_arms_elite");
-  EXPECT_EQ(upgrader->armsName, catalogue->GetSpriteName("raptor_arms_elite"));
-  EXPECT_EQ(upgrader->atlasName, "skin_gold");
+  ASSERT_EQ(fighterBuild->upgrades.size(), 4u);
+  EXPECT_EQ(fighterBuild->upgrades[2]->upgradeName, "raptor_arms_elite");
+  EXPECT_EQ(fighterBuild->armsName, catalogue->GetSpriteName("raptor_arms_elite"));
+  EXPECT_EQ(fighterBuild->atlasName, "skin_gold");
 
   auto* record = Assets::Find<OpponentData>("arena/ladder1_9");
   ASSERT_NE(record, nullptr);
   getter->SetFromData(record);
   EXPECT_FALSE(getter->getFromSave);
-  EXPECT_EQ(upgrader->aiLevel, AILevel::Ultra);
-  EXPECT_EQ(upgrader->atlasName, "skin_gold") << "an opponent wears the player's equipped skin";
+  EXPECT_EQ(fighterBuild->aiLevel, AILevel::Ultra);
+  EXPECT_EQ(fighterBuild->atlasName, "skin_gold") << "an opponent wears the player's equipped skin";
   const UpgradeData* parts[] = {record->headPart.Get(), record->bodyPart.Get(), record->armsPart.Get(), record->legsPart.Get()};
-  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(upgrader->upgrades[i].Get(), parts[i]);
-  EXPECT_EQ(upgrader->headName, parts[0]->spriteName);
-  upgrader->Setup();
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(fighterBuild->upgrades[i].Get(), parts[i]);
+  EXPECT_EQ(fighterBuild->headName, parts[0]->spriteName);
+  fighterBuild->Setup();
   auto* brain = fighter->GetComponent<FighterAI>();
   EXPECT_FLOAT_EQ(brain->skipActionChance, 0);
   EXPECT_FLOAT_EQ(brain->moveChance, 0);
