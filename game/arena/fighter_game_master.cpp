@@ -217,9 +217,14 @@ void FighterGameMaster::SetUp() {
 }
 
 void FighterGameMaster::EnableControllers(bool on) {
-  if (PlayerController* pc = playerController_.Get()) pc->SetEnabled(on);
-  if (FighterAI* brain = playerBrain_.Get()) brain->SetEnabled(on);
-  if (FighterAI* brain = enemyController_.Get()) brain->SetEnabled(on);
+  // A fighter that fell during the countdown is not woken by its end.
+  const UnitBase* player = PlayerUnit();
+  const UnitBase* enemy = EnemyUnit();
+  const bool playerOn = on && !(player && player->isDead);
+  const bool enemyOn = on && !(enemy && enemy->isDead);
+  if (PlayerController* pc = playerController_.Get()) pc->SetEnabled(playerOn);
+  if (FighterAI* brain = playerBrain_.Get()) brain->SetEnabled(playerOn);
+  if (FighterAI* brain = enemyController_.Get()) brain->SetEnabled(enemyOn);
 }
 
 Routine FighterGameMaster::Countdown() {
@@ -231,19 +236,7 @@ Routine FighterGameMaster::Countdown() {
   }
   if (Text* t = countdownText.Get()) t->SetText("Fight!");
   co_await Seconds(kFightShown);
-  // A fighter that died or was stunned during the countdown stays as it is.
-  if (!gameIsOver) {
-    EnableControllers(true);
-    for (SceneObject* f : {playerFighter.Get(), enemyFighter.Get()})
-      if (UnitBase* u = f ? f->GetComponent<UnitBase>() : nullptr; u && u->isDead) {
-        if (f == playerFighter.Get()) {
-          if (PlayerController* pc = playerController_.Get()) pc->SetEnabled(false);
-          if (FighterAI* brain = playerBrain_.Get()) brain->SetEnabled(false);
-        } else if (FighterAI* brain = enemyController_.Get()) {
-          brain->SetEnabled(false);
-        }
-      }
-  }
+  if (!gameIsOver) EnableControllers(true);
   fightStarted = true;
   if (Text* t = countdownText.Get()) t->object().SetActive(false);
 }
