@@ -269,6 +269,8 @@ void FighterGameMaster::RealGameOver() {
 }
 
 void FighterGameMaster::PauseGame(bool pause) {
+  // Once the duel is over the result screen holds time; a pause there would let it run again.
+  if (gameIsOver) return;
   Time::timeScale = pause ? 0.0f : 1.0f;
   gamePaused = pause;
   if (SceneObject* panel = pausePanel.Get()) panel->SetActive(pause);

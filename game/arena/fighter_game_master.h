@@ -107,6 +107,7 @@ class FighterGameMaster : public Component {
   /// Ends the duel once: `OnGameOver`, then the result after `gameOverDelay` seconds.
   void GameOver(bool success);
   void RealGameOver();
+  /// Freezes game time and shows the pause panel, or resumes; nothing once the duel is over.
   void PauseGame(bool pause);
   void RestartGame();
   void MainMenu();
