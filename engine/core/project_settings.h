@@ -20,6 +20,10 @@ struct ProjectSettings {
   std::array<uint16_t, kMaxLayers> collisionMasks;
   Vec2 gravity{0, -9.81f};
   bool queriesHitTriggers = true;
+  /// Bit i set: colliders on layer i are one-way platforms for moving bodies of other layers.
+  /// What rises into one from below or walks into its side passes through; what comes down onto
+  /// its top stands on it.
+  uint16_t oneWayLayers = 0;
   /// Logical screen size of the interface, in pixels.
   int logicalWidth = 1280;
   int logicalHeight = 720;

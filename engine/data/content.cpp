@@ -432,6 +432,19 @@ bool Content::LoadProjectSettings() {
         }
         p.SetCollides(a, b, false);
       }
+    } else if (key == "oneWayLayers") {
+      std::vector<std::string> names;
+      Serializer<std::vector<std::string>>::Load(names, value, ctx);
+      p.oneWayLayers = 0;
+      for (size_t i = 0; i < names.size(); ++i) {
+        const int layer = p.LayerIndex(names[i]);
+        if (layer < 0) {
+          LoadContext::Scope si(ctx, i);
+          ctx.Error("unknown layer '" + names[i] + "'");
+          continue;
+        }
+        p.oneWayLayers = static_cast<uint16_t>(p.oneWayLayers | (1u << layer));
+      }
     } else if (key == "gravity") {
       Serializer<Vec2>::Load(p.gravity, value, ctx);
     } else if (key == "queriesHitTriggers") {

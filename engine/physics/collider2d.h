@@ -59,6 +59,9 @@ class Collider2D : public Component {
   uint32_t id() const { return id_; }
   /// True while Box2D holds fixtures for it.
   bool HasFixtures() const { return !fixtures_.empty(); }
+  /// The world box around its shapes where Box2D holds them now (skin included); false while
+  /// it has no fixtures (disabled, or not built yet).
+  bool WorldBounds(Vec2& lower, Vec2& upper) const;
 
  protected:
   /// Adds the shapes, given the transform from the object's local space to the body's frame.

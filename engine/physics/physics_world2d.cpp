@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 
 #include "engine/core/log.h"
 #include "engine/core/project_settings.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/time.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/query_index.h"
@@ -93,10 +95,52 @@ void WritePose(SceneObject& o, b2Vec2 p, float radians) {
 class PhysicsWorld2D::Listener : public b2ContactListener {
  public:
   explicit Listener(std::vector<ContactEvent>& out) : out_(out) {}
-  void BeginContact(b2Contact* contact) override { Record(contact, true); }
-  void EndContact(b2Contact* contact) override { Record(contact, false); }
+  void BeginContact(b2Contact* contact) override {
+    Record(contact, true);
+    if (PassesThrough(contact)) passing_.insert(contact);
+  }
+  void EndContact(b2Contact* contact) override {
+    Record(contact, false);
+    passing_.erase(contact);
+  }
+  // Box2D enables every contact again before each PreSolve: one that passes stays off for its
+  // whole life, so a shape that entered a platform from below or the side never pops out on top.
+  void PreSolve(b2Contact* contact, const b2Manifold*) override {
+    if (!passing_.empty() && passing_.count(contact)) contact->SetEnabled(false);
+  }
 
  private:
+  // One-way platforms: a contact between a shape on a one-way layer and a moving body's shape
+  // that is not counts only when it begins with that shape's bottom at the platform's top (coming
+  // down onto it, or standing there); entered from below or from the side, it is passed through.
+  // Static ground under a one-way crate holds it as any ground does.
+  static bool PassesThrough(b2Contact* contact) {
+    const uint16_t oneWay = ProjectSettings::Current().oneWayLayers;
+    if (!oneWay) return false;
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    if (fa->IsSensor() || fb->IsSensor()) return false;
+    const bool platformA = fa->GetFilterData().categoryBits & oneWay;
+    const bool platformB = fb->GetFilterData().categoryBits & oneWay;
+    if (platformA == platformB) return false;
+    b2Fixture* platform = platformA ? fa : fb;
+    b2Fixture* other = platformA ? fb : fa;
+    if (other->GetBody()->GetType() != b2_dynamicBody) return false;
+    const int platformChild = platformA ? contact->GetChildIndexA() : contact->GetChildIndexB();
+    const int otherChild = platformA ? contact->GetChildIndexB() : contact->GetChildIndexA();
+    b2AABB top, bottom;
+    platform->GetShape()->ComputeAABB(&top, platform->GetBody()->GetTransform(), platformChild);
+    other->GetShape()->ComputeAABB(&bottom, other->GetBody()->GetTransform(), otherChild);
+    // A shape coming down sinks into the top by up to a step's fall before the contact begins;
+    // one standing there sinks by the solver's slop and skins.
+    constexpr float kStandTolerance = 0.05f;
+    const float fall = std::fmax(0.0f, platform->GetBody()->GetLinearVelocity().y - other->GetBody()->GetLinearVelocity().y);
+    const float sink = kStandTolerance + fall * Time::kFixedDeltaTime;
+    return bottom.lowerBound.y < top.upperBound.y - sink;
+  }
+
+  std::unordered_set<b2Contact*> passing_;
+
   // Copies only: Box2D is locked here, and End may come from a body being destroyed.
   void Record(b2Contact* contact, bool begin) {
     b2Fixture* fa = contact->GetFixtureA();

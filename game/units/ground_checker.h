@@ -37,6 +37,8 @@ class GroundChecker : public Component {
   /// The ground test.
   void Frame() override;
 
+  /// The layers that count as ground, as a mask (known from the first frame on).
+  uint32_t groundMask() const { return mask_; }
   /// The collider found by the last test, or null.
   Collider2D* touchedCollider() const { return touchedCollider_.Get(); }
 

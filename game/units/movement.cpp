@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/project_settings.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
+#include "engine/physics/physics2d.h"
 
 namespace tc {
 
@@ -41,11 +43,14 @@ void Movement::Frame() {
   if (move) {
     if (rb) {
       const float speed = std::fabs(rb->velocity().x);
-      if (forward == isFacingRight) {
+      const float sign = forward == isFacingRight ? 1.0f : -1.0f;
+      if (sign > 0) {
         if (speed < maxSpd * fwdSpdAmp) rb->AddForce(moveDir * (moveSpd * dt));
       } else if (speed < maxSpd * backSpdAmp) {
         rb->AddForce(-moveDir * (moveSpd * dt));
       }
+      const float along = moveDir.x * sign;
+      if (stepHeight > 0 && along != 0) StepUp(along > 0 ? 1.0f : -1.0f);
     }
     move = false;
   }
@@ -107,6 +112,112 @@ void Movement::MoveTo(Vec2 targetPosition) {
     rb->AddForce(dir * moveSpd);
   }
   stopTimer = stopTime;
+}
+
+namespace {
+
+// The first solid collider along a ray that is not one of `self`'s: triggers and the unit's own
+// shapes are looked through.
+RaycastHit2D FirstSolid(Vec2 from, Vec2 direction, float length, uint32_t mask, const Rigidbody2D* self) {
+  constexpr int kMaxSkips = 6;
+  constexpr float kPast = 0.01f;  // world units past a skipped hit
+  float travelled = 0;
+  for (int i = 0; i < kMaxSkips && travelled < length; ++i) {
+    RaycastHit2D hit = Physics2D::Raycast(from, direction, length - travelled, mask);
+    if (!hit) return hit;
+    if (!hit.collider->isTrigger && hit.collider->attachedRigidbody() != self) {
+      hit.distance += travelled;
+      return hit;
+    }
+    travelled += hit.distance + kPast;
+    from = hit.point + direction * kPast;
+  }
+  return {};
+}
+
+}  // namespace
+
+void Movement::FindSolids() {
+  solidsFound_ = true;
+  Rigidbody2D* rb = body.Get();
+  if (!rb) return;
+  std::vector<Collider2D*> all;
+  rb->object().GetComponentsInChildren<Collider2D>(all, true);
+  for (Collider2D* c : all)
+    if (!c->isTrigger && c->attachedRigidbody() == rb) solids_.emplace_back(c);
+}
+
+bool Movement::StepUp(float direction) {
+  Rigidbody2D* rb = body.Get();
+  GroundChecker* ground = grndChk.Get();
+  if (!rb || !ground) return false;
+  if (!solidsFound_) FindSolids();
+  const ProjectSettings& settings = ProjectSettings::Current();
+  Vec2 lower, upper;
+  bool any = false;
+  uint32_t bumps = 0;  // the layers the unit's shapes collide with
+  for (const Ref<Collider2D>& ref : solids_) {
+    Collider2D* c = ref.Get();
+    Vec2 lo, hi;
+    if (!c || c->isTrigger || !c->IsActiveAndEnabled() || !c->WorldBounds(lo, hi)) continue;
+    lower = any ? Vec2{std::fmin(lower.x, lo.x), std::fmin(lower.y, lo.y)} : lo;
+    upper = any ? Vec2{std::fmax(upper.x, hi.x), std::fmax(upper.y, hi.y)} : hi;
+    any = true;
+    if (c->layer() >= 0 && c->layer() < ProjectSettings::kMaxLayers) bumps |= settings.collisionMasks[static_cast<size_t>(c->layer())];
+  }
+  if (!any) return false;
+  const uint32_t floor = ground->groundMask();
+  const float bottom = lower.y;
+  // A face at the feet, as far ahead as this frame's walk (and a little) takes the unit. The look
+  // starts at the middle: the body's box may reach past the feet, over the ledge already.
+  constexpr float kFootLift = 0.015f;  // world units over the feet's bottom: clear of the ground they stand on
+  constexpr float kReach = 0.15f;
+  const float middle = (lower.x + upper.x) * 0.5f;
+  const float ahead = (upper.x - lower.x) * 0.5f + kReach + std::fabs(rb->velocity().x) * Time::DeltaTime();
+  const Vec2 dir{direction, 0};
+  // Standing: the ground check says so, or the feet rest on ground at either end (the middle may
+  // be over the seam between two blocks, the front against the next one's edge).
+  if (!ground->onGround) {
+    constexpr float kRest = 0.05f;  // world units under the feet that still count as resting
+    const float half = (upper.x - lower.x) * 0.4f;
+    const bool resting = FirstSolid({middle - half, bottom + kFootLift}, {0, -1}, kFootLift + kRest, floor, rb) ||
+                         FirstSolid({middle + half, bottom + kFootLift}, {0, -1}, kFootLift + kRest, floor, rb);
+    if (!resting) return false;
+  }
+  RaycastHit2D face = FirstSolid({middle, bottom + kFootLift}, dir, ahead, floor, rb);
+  // Pushing and not moving with nothing at the feet to see: caught on the rounded corner of a
+  // block of the same height (the seam between two blocks). A lift of a skin frees it.
+  constexpr float kBlockedSpeed = 0.1f;  // world units per second
+  constexpr int kBlockedFrames = 3;
+  blockedFrames_ = std::fabs(rb->velocity().x) < kBlockedSpeed ? blockedFrames_ + 1 : 0;
+  float rise = 0;
+  if (face) {
+    if (std::fabs(face.normal.x) < kSteepFace) return false;
+    // Its top, found from a step's height above the feet: a taller ledge holds the look's start
+    // inside it and gives nothing.
+    constexpr float kOnto = 0.08f;  // world units past the face where the top is read
+    const Vec2 over{face.point.x + direction * kOnto, bottom + stepHeight + kStepSkin};
+    RaycastHit2D top = FirstSolid(over, {0, -1}, stepHeight + kStepSkin - kFootLift, floor, rb);
+    if (!top) return false;
+    rise = top.point.y - bottom;
+    if (rise <= 0) return false;
+  } else if (blockedFrames_ < kBlockedFrames) {
+    return false;
+  }
+  // Head room: nothing the unit bumps into over its box, as high as the lift.
+  constexpr float kEdge = 0.02f;  // world units inside the box's sides
+  const float lift = rise + kStepSkin;
+  for (float x : {lower.x + kEdge, (lower.x + upper.x) * 0.5f, upper.x - kEdge})
+    if (FirstSolid({x, upper.y - kEdge}, {0, 1}, lift + kEdge, bumps, rb)) return false;
+  // And over the ledge, where the raised front walks on.
+  if (FirstSolid({middle, bottom + lift + kFootLift}, dir, ahead, bumps, rb)) return false;
+  SceneObject& o = rb->object();
+  const Vec3 p = o.position();
+  o.SetPosition({p.x, p.y + lift, p.z});
+  const Vec2 v = rb->velocity();
+  if (v.y < 0) rb->SetVelocity({v.x, 0});
+  blockedFrames_ = 0;
+  return true;
 }
 
 float Movement::SpecialLerp(float initialValue, float targetValue, float lerpValue) {

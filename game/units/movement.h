@@ -1,5 +1,7 @@
 #pragma once
 // How brains move a unit: walking, jumping, dropping through platforms, heading for a point.
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/physics/collider2d.h"
@@ -14,7 +16,8 @@ namespace tc {
 /// Pushes the unit's rigid body with forces. A walk command (`Forward`, `Reverse`) lasts one
 /// frame; with `autoStop` the unit brakes once no command has come for `stopTime`. Jumps refill
 /// on the ground after `jumpCd`; a drop-through turns the ground collider into a trigger for
-/// `phaseTime`.
+/// `phaseTime`. With a `stepHeight`, a grounded unit walking into a ledge no higher than that
+/// (a curb, a crate's edge) is lifted onto it, when nothing it bumps into is above its head.
 class Movement : public Component {
   TC_COMPONENT(Movement, Component)
   Ref<UnitBase> user;
@@ -41,6 +44,7 @@ class Movement : public Component {
   float jumpCd = 1;            // seconds between jumps, and before the first
   float phaseCd = 1;           // seconds between drop-throughs
   bool isFacingRight = false;  // kept in step with the unit through OnFlip
+  float stepHeight = 0;        // world units: the highest ledge walked up; 0 never steps
   /// At every jump.
   SimpleEvent OnJump;
 
@@ -48,6 +52,12 @@ class Movement : public Component {
   static constexpr float kClampRate = 15;
   /// Closer than this (world units), MoveTo gives no direction.
   static constexpr float kArrivedDistance = 0.00001f;
+  /// A ledge's face must be at least this steep (the horizontal part of its normal): slopes are
+  /// walked up by the physics.
+  static constexpr float kSteepFace = 0.6f;
+  /// World units over the ledge's top the unit is lifted to; its fall onto it is too short for
+  /// the ground check to lose it.
+  static constexpr float kStepSkin = 0.04f;
 
   template <class D>
   static void Describe(D& d) {
@@ -79,6 +89,8 @@ class Movement : public Component {
     d.Field("phaseCd", &Movement::phaseCd);
     d.Field("phaseCdCtr", &Movement::phaseCdCtr);
     d.Field("isFacingRight", &Movement::isFacingRight);
+    d.Field("stepHeight", &Movement::stepHeight);
+    d.Field("blockedFrames", &Movement::blockedFrames_);
     d.Field("move", &Movement::move);
     d.Field("forward", &Movement::forward);
     d.Method("Forward", &Movement::Forward);
@@ -107,8 +119,16 @@ class Movement : public Component {
   void MoveTo(Vec2 targetPosition);
   /// `initialValue` + (`targetValue` - `initialValue`) x `lerpValue` x frame time.
   static float SpecialLerp(float initialValue, float targetValue, float lerpValue);
+  /// Lifts the unit onto a ledge just ahead in `direction` (+1 right, -1 left) when it is low
+  /// enough and there is head room; true when it did. Walking calls it every frame on the ground.
+  bool StepUp(float direction);
 
  private:
+  /// The colliders that move with the body and push (the body's box, the feet), found once.
+  void FindSolids();
+  std::vector<Ref<Collider2D>> solids_;
+  bool solidsFound_ = false;
+  int blockedFrames_ = 0;  // walking frames in a row on the ground without moving
   int jumpCount = 0;
   float stopTimer = 0;   // seconds before braking starts
   float jumpCdCtr = 0;   // seconds since the last jump

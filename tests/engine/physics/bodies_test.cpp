@@ -92,6 +92,53 @@ TEST_F(BodiesTest, KinematicPushesDynamicBodies) {
   EXPECT_GT(crate->position().x, 1.5f) << "moved by the kinematic body's sweep";
 }
 
+// One-way platforms: a dynamic box meets a platform (a slab on a one-way layer) from above, from
+// below and from the side; and a one-way dynamic crate rests on static ground of another layer.
+class OneWayTest : public BodiesTest {
+ protected:
+  void SetUp() override {
+    BodiesTest::SetUp();
+    ProjectSettings& s = ProjectSettings::Current();
+    s.layers = {"Default", "Ground", "Platform"};
+    s.gravity = {0, -30};
+    s.oneWayLayers = 1u << 2;
+  }
+  SceneObject* Slab(const std::string& name, Vec2 centre, Vec2 size, const char* layer, bool dynamic = false) {
+    SceneObject* o = Make(name, centre);
+    o->layer = ProjectSettings::Current().LayerIndex(layer);
+    if (dynamic) Body(o, RigidbodyType2D::Dynamic, 1);
+    Box(o, size);
+    return o;
+  }
+  SceneObject* Falling(Vec2 at, Vec2 velocity, float gravityScale = 1) {
+    SceneObject* o = Make("Box", at);
+    Rigidbody2D* rb = Body(o, RigidbodyType2D::Dynamic, gravityScale);
+    rb->freezeRotation = true;
+    Box(o);
+    rb->SetVelocity(velocity);
+    return o;
+  }
+};
+
+TEST_F(OneWayTest, ABoxStandsOnAPlatformFromAboveAndPassesItFromBelowAndTheSide) {
+  Slab("Platform", {0, 0}, {6, 0.5f}, "Platform");  // top at 0.25
+  SceneObject* above = Falling({0, 3}, {0, 0});
+  SceneObject* below = Falling({-1, -2}, {0, 14});  // rises through, lands back on top
+  Slab("Far platform", {30, 0}, {6, 0.5f}, "Platform");
+  SceneObject* side = Falling({24, 0}, {12, 0}, 0);  // at that platform's height, moving into its side
+  Steps(100);
+  EXPECT_NEAR(above->position().y, 0.75f, 0.05f) << "came down onto the top and stays there";
+  EXPECT_NEAR(below->position().y, 0.75f, 0.05f) << "rose through it and came down on it";
+  EXPECT_GT(side->position().x, 36) << "went in at the side and out at the other";
+}
+
+TEST_F(OneWayTest, AOneWayCrateRestsOnStaticGroundOfAnotherLayer) {
+  Slab("Floor", {0, -0.5f}, {20, 1}, "Ground");
+  SceneObject* crate = Slab("Crate", {0, 2}, {1, 1}, "Platform", true);
+  Steps(100);
+  EXPECT_NEAR(crate->position().y, 0.5f, 0.05f);
+}
+
 TEST_F(BodiesTest, BodySwitchedFromKinematicToDynamicKeepsPositionAndTakesNewVelocity) {
   SceneObject* grabber = Make("Grabber");
   SceneObject* held = Make("Held", {1, 0}, grabber);

@@ -1,5 +1,8 @@
 // Movement and ground checking on real physics: walking caps, braking, jumps and their
-// cooldown and refill, stamina, drop-through and its cooldown, the speed clamp.
+// cooldown and refill, stamina, drop-through and its cooldown, the speed clamp, stepping up.
+#include <cmath>
+#include <string>
+
 #include "engine/core/project_settings.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
@@ -268,6 +271,83 @@ INSTANTIATE_TEST_SUITE_P(Table, SpeedClamp,
                                            ClampCase{"RightBelowTheLimitKeepsItsSpeed", 9, 9},
                                            ClampCase{"LeftIsNeverClamped", -12, -12}),
                          [](const ::testing::TestParamInfo<ClampCase>& p) { return std::string(p.param.name); });
+
+// A walker holding forward into a ledge, with or without a step height and head room.
+struct StepCase {
+  const char* name;
+  float stepHeight;
+  float ledge;        // world units: the ledge's top over the floor
+  float ceiling;      // world units over the walker's head, above where it meets the ledge; 0: none
+  bool endsOnLedge;
+};
+
+class StepUp : public MovementTest, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(StepUp, AWalkerClimbsOnlyALowLedgeWithHeadRoom) {
+  const StepCase& c = GetParam();
+  MakeFloor("Floor", 0);
+  SceneObject* ledge = world.CreateObject("Ledge");
+  ledge->layer = ProjectSettings::Current().LayerIndex("Ground");
+  ledge->SetPosition({6, c.ledge - 2, 0});
+  ledge->AddComponent<BoxCollider2D>()->size = {9, 4};  // x 1.5 to 10.5
+  if (c.ceiling > 0) {
+    SceneObject* roof = world.CreateObject("Roof");
+    roof->layer = ProjectSettings::Current().LayerIndex("Ground");
+    roof->SetPosition({-1.5f, 1 + c.ceiling + 0.5f, 0});
+    roof->AddComponent<BoxCollider2D>()->size = {6, 1};  // x -4.5 to 1.5, over the walk up to the face
+  }
+  Walker w = MakeWalker(0, 0);
+  w.move->moveDir = {1, 0};
+  w.move->moveSpd = 600;
+  w.move->maxSpd = 5;
+  w.move->fwdSpdAmp = 1;
+  w.move->stepHeight = c.stepHeight;
+  Seconds(0.2);
+  for (int i = 0; i < 120; ++i) {
+    w.move->Forward();
+    Frames(1);
+  }
+  const Vec3 at = w.unit->object().position();
+  if (c.endsOnLedge) {
+    EXPECT_NEAR(at.y - 0.5f, c.ledge, 0.06f) << "the feet stand on the ledge";
+    EXPECT_GT(at.x, 3) << "and walk on along it";
+  } else {
+    EXPECT_NEAR(at.y - 0.5f, 0, 0.06f) << "the feet stay on the floor";
+    EXPECT_LT(at.x, 1.05f) << "stopped at the ledge's face";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StepUp,
+                         ::testing::Values(StepCase{"CurbUnderTheStepHeight", 0.5f, 0.3f, 0, true},
+                                           StepCase{"LedgeAtTheStepHeight", 0.5f, 0.48f, 0, true},
+                                           StepCase{"WallTallerThanAStep", 0.5f, 0.8f, 0, false},
+                                           StepCase{"NoStepHeightNoStep", 0, 0.3f, 0, false},
+                                           StepCase{"ARoofTooLowForTheLift", 0.5f, 0.3f, 0.1f, false},
+                                           StepCase{"ARoofHighEnough", 0.5f, 0.3f, 0.6f, true}),
+                         [](const ::testing::TestParamInfo<StepCase>& p) { return std::string(p.param.name); });
+
+TEST_F(MovementTest, AnAirborneWalkerIsNotLiftedOntoALedge) {
+  MakeFloor("Floor", -20);
+  SceneObject* ledge = world.CreateObject("Ledge");
+  ledge->layer = ProjectSettings::Current().LayerIndex("Ground");
+  ledge->SetPosition({6, -2 + 0.3f, 0});
+  ledge->AddComponent<BoxCollider2D>()->size = {9, 4};
+  // Falling past the ledge's face, a little below its top: no ground under the feet.
+  Walker w = MakeWalker(0.9f, 0.2f);
+  w.move->moveDir = {1, 0};
+  w.move->moveSpd = 600;
+  w.move->maxSpd = 5;
+  w.move->fwdSpdAmp = 1;
+  w.move->stepHeight = 0.5f;
+  float highest = w.unit->object().position().y;
+  for (int i = 0; i < 30; ++i) {
+    w.move->Forward();
+    Frames(1);
+    highest = std::fmax(highest, w.unit->object().position().y);
+  }
+  EXPECT_LE(highest, 0.7f + 1e-3f) << "never lifted above where it started";
+  EXPECT_LT(w.unit->object().position().y, 0) << "it fell down the face";
+}
 
 TEST_F(MovementTest, MoveToPushesTowardsThePointWhileSlowerThanTheLimit) {
   Walker w = MakeWalker(0, 0);
