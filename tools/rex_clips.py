@@ -299,12 +299,12 @@ def enemy(name, comment, fire_recoil=0.12, tilt=6.0, walk=0.5, body="body"):
     def bt(prop, keys, interp="Smooth"):
         return track(body, prop, keys, interp)
     base = "enemies/" + name
+    # The loops most enemies play key two properties each: hundreds of them walk at once.
     write(base + "_aim", comment + " Aiming: planted, a slow breath, leaning into the shot.", 1.2, True,
           [bt("Rotation", [(0, -2), (0.6, -3.5), (1.2, -2)]), bt("ScaleY", [(0, 1), (0.6, 1.025), (1.2, 1)])])
     write(base + "_walk", comment + " Walking: a bob and rock at each step.", walk, True,
           [bt("Rotation", cycle(walk, 4, lambda p: tilt * math.sin(2 * math.pi * p))),
-           bt("PositionY", cycle(walk, 4, lambda p: 0.08 * abs(math.sin(2 * math.pi * p)))),
-           bt("ScaleY", cycle(walk, 4, lambda p: 1 - 0.04 * abs(math.cos(2 * math.pi * p))))])
+           bt("PositionY", cycle(walk, 4, lambda p: 0.08 * abs(math.sin(2 * math.pi * p))))])
     write(base + "_fire", comment + " Firing: the kick of the shot, then back to aim.", 0.3, False,
           [bt("Rotation", [(0, -2), (0.04, 9), (0.3, -2)]), bt("PositionX", [(0, 0), (0.04, -fire_recoil), (0.3, 0)]),
            bt("ScaleY", [(0, 1), (0.04, 0.94), (0.15, 1.03), (0.3, 1)])])

@@ -21,9 +21,10 @@ const char* kParamTypeNames[] = {"Bool", "Float", "Int", "Trigger"};
 const std::string kNoState;
 // The most loops of one clip whose events a single frame may fire.
 constexpr int kMaxLoopsPerFrame = 64;
-// Culling: the widest screen shape drawn (21:9) and room for the largest art around its object.
-constexpr float kWidestAspect = 2.4f;
-constexpr float kCullMargin = 8;
+// Culling: the view's shape (the logical screen is always 16:9; wider windows are letterboxed)
+// and room for the largest art around its object (the mech reaches 4 units) and a shake.
+constexpr float kViewAspect = 16.0f / 9.0f;
+constexpr float kCullMargin = 5;
 
 double LocalTime(const AnimationClip& clip, double t) {
   if (clip.length <= 0) return 0;
@@ -261,7 +262,7 @@ bool Animator::NearView() const {
   if (!cam) return true;
   const Vec3 c = cam->object().position(), p = object().position();
   const float half = cam->orthographicSize;
-  return std::fabs(p.x - c.x) <= half * kWidestAspect + kCullMargin && std::fabs(p.y - c.y) <= half + kCullMargin;
+  return std::fabs(p.x - c.x) <= half * kViewAspect + kCullMargin && std::fabs(p.y - c.y) <= half + kCullMargin;
 }
 
 bool Animator::ConditionsHold(const AnimatorTransition& t) const {
@@ -297,13 +298,14 @@ bool Animator::ExitPassed(const AnimatorTransition& t) const {
 
 void Animator::CheckTransitions() {
   const AnimatorController* c = controller.Get();
-  for (const AnimatorTransition& t : c->transitions) {
-    if (t.fromIndex != -1) continue;
+  for (int i : c->anyTransitions) {
+    const AnimatorTransition& t = c->transitions[static_cast<size_t>(i)];
     if (t.toIndex == current_.state && !t.canTransitionToSelf) continue;
     if (ConditionsHold(t)) return Start(t);
   }
-  for (const AnimatorTransition& t : c->transitions) {
-    if (t.fromIndex != current_.state) continue;
+  if (current_.state < 0 || current_.state >= static_cast<int>(c->stateTransitions.size())) return;
+  for (int i : c->stateTransitions[static_cast<size_t>(current_.state)]) {
+    const AnimatorTransition& t = c->transitions[static_cast<size_t>(i)];
     if (t.hasExitTime && !ExitPassed(t)) continue;
     if (ConditionsHold(t)) return Start(t);
   }
@@ -454,9 +456,18 @@ const std::vector<int>& Animator::BindingsOf(const AnimationClip& clip) {
   return trackBindings_[&clip] = std::move(idx);
 }
 
+const std::vector<int>& Animator::BindingsOf(Playing& p, const AnimationClip& clip) {
+  if (p.boundClip != &clip || !p.bindings) {
+    p.bindings = &BindingsOf(clip);
+    p.boundClip = &clip;
+  }
+  return *p.bindings;
+}
+
 void Animator::BindAll() {
   bindings_.clear();
   trackBindings_.clear();
+  current_.bindings = next_.bindings = nullptr;
   const AnimatorController* c = controller.Get();
   if (!c) return;
   for (size_t i = 0; i < c->states.size(); ++i) {
@@ -484,8 +495,8 @@ void Animator::ApplyPose() {
   AnimationClip* a = CurrentClip();
   AnimationClip* b = fading_ ? ClipOf(next_.state) : nullptr;
   // Bind first: sampling a new clip can add bindings. The lists stay put in their map.
-  const std::vector<int>* ia = a ? &BindingsOf(*a) : nullptr;
-  const std::vector<int>* ib = b ? &BindingsOf(*b) : nullptr;
+  const std::vector<int>* ia = a ? &BindingsOf(current_, *a) : nullptr;
+  const std::vector<int>* ib = b ? &BindingsOf(next_, *b) : nullptr;
   sampleA_.assign(bindings_.size(), Value{});
   sampleB_.assign(bindings_.size(), Value{});
   if (a) SampleClip(*a, *ia, current_.time, sampleA_);

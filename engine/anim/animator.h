@@ -134,6 +134,9 @@ class Animator : public Component {
     double time = 0;
     double prev = 0;
     bool fresh = true;  // entered since the last step
+    // The clip's bindings, looked up once per state entered (and again after a rebinding).
+    const AnimationClip* boundClip = nullptr;
+    const std::vector<int>* bindings = nullptr;
   };
 
   Param* FindParam(std::string_view name, AnimParamType want, const char* op);
@@ -150,6 +153,7 @@ class Animator : public Component {
   bool ExitPassed(const AnimatorTransition& t) const;
   void Start(const AnimatorTransition& t);
   const std::vector<int>& BindingsOf(const AnimationClip& clip);
+  const std::vector<int>& BindingsOf(Playing& p, const AnimationClip& clip);
   int BindingFor(const ClipTrack& track, const AnimationClip& clip);
   void SampleClip(const AnimationClip& clip, const std::vector<int>& idx, double time, std::vector<Value>& out);
   void ApplyPose();

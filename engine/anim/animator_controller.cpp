@@ -102,6 +102,13 @@ void AnimatorController::Prepare(LoadContext& ctx) {
     if (ok) kept.push_back(std::move(t));
   }
   transitions = std::move(kept);
+  anyTransitions.clear();
+  stateTransitions.assign(states.size(), {});
+  for (size_t i = 0; i < transitions.size(); ++i) {
+    const int from = transitions[i].fromIndex;
+    if (from < 0) anyTransitions.push_back(static_cast<int>(i));
+    else stateTransitions[static_cast<size_t>(from)].push_back(static_cast<int>(i));
+  }
 }
 
 }  // namespace tc

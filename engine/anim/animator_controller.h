@@ -124,6 +124,10 @@ class AnimatorController : public Asset {
   int FindState(std::string_view name) const;
   int FindParameter(std::string_view name) const;
   int defaultIndex = 0;
+  /// Filled by Prepare: the any-state transitions and each state's own, as indices into
+  /// `transitions` in file order, so a frame tests only those that can apply.
+  std::vector<int> anyTransitions;
+  std::vector<std::vector<int>> stateTransitions;
 };
 
 }  // namespace tc

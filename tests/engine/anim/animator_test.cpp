@@ -9,6 +9,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/sprite_library.h"
 #include "engine/render/sprite_renderer.h"
@@ -175,6 +176,25 @@ TEST_F(AnimatorTest, ClipsPoseNamedChildrenAndLeaveThemAtRest) {
   Run(7);  // 7 frames at double speed: 0.233 s into the half-second walk
   EXPECT_NEAR(body->localRotation(), -10 + 20 * (0.2333f / 0.25f), 0.5f);
   EXPECT_FLOAT_EQ(body->localPosition().x, 1);
+}
+
+TEST_F(AnimatorTest, AnOffscreenAnimatorKeepsItsStateAndPosesOnceBackInView) {
+  world.BeginBatch();
+  Camera* camera = world.CreateObject("Camera")->AddComponent<Camera>();
+  camera->orthographicSize = 5;
+  world.EndBatch();
+  Animator* a = MakeDino("test/dino");
+  a->cullOffscreen = true;
+  dino->SetPosition({100, 0, 0});
+  Run(30);  // half way through the idle bob, far to the right of the view
+  EXPECT_FLOAT_EQ(body->localPosition().y, 0) << "nobody sees it: no pose is written";
+  a->SetTrigger("roar");
+  Run(2);
+  EXPECT_EQ(a->CurrentStateName(), "Roar") << "states and transitions go on";
+  EXPECT_FLOAT_EQ(jaw->localRotation(), 5);
+  camera->object().SetPosition({98, 0, 0});
+  Run(1);
+  EXPECT_FLOAT_EQ(jaw->localRotation(), -30) << "the first frame near the view writes the pose";
 }
 
 TEST_F(AnimatorTest, OverridesReplaceClipsByBaseName) {

@@ -16,7 +16,9 @@
 #include "engine/physics/rigidbody2d.h"
 #include "game/animation/anim_receivers.h"
 #include "game/animation/animation_control_enemy.h"
+#include "game/animation/animation_control_hero.h"
 #include "game/animation/animation_control_player.h"
+#include "game/arena/fighter_game_master.h"
 #include "game/units/damage.h"
 
 namespace tc {
@@ -68,6 +70,7 @@ struct TestController {
         {"isStunned", AnimParamType::Bool},       {"grabbedObject", AnimParamType::Bool},
         {"grabbedWeapon", AnimParamType::Bool},   {"isDead", AnimParamType::Bool},
         {"staggerValue", AnimParamType::Float},   {"jump", AnimParamType::Trigger},
+        {"isWin", AnimParamType::Bool},
         {"takeDamage", AnimParamType::Trigger},   {"isRaging", AnimParamType::Bool}};
     for (auto [name, type] : params) controller.parameters.push_back({name, type});
     for (int i = 1; i <= 7; ++i) controller.parameters.push_back({"attack" + std::to_string(i), AnimParamType::Trigger});
@@ -317,6 +320,75 @@ TEST_F(AnimationControlTest, TheSummaryNamesTheStateOfTheUnitsArt) {
   RunSummary::Collect(world, summary);
   ASSERT_TRUE(summary.contains("units"));
   EXPECT_EQ(summary["units"][0]["animState"], "Punch");
+}
+
+// ---- arena fighters ------------------------------------------------------------------
+
+class FighterAnimationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Time::Reset();
+    world.BeginBatch();
+    master = world.CreateObject("Arena")->AddComponent<FighterGameMaster>();
+    master->gameOverDelay = 100;  // the result screen is not part of this
+    SceneObject* o = world.CreateObject("Raptor");
+    unit = o->AddComponent<UnitBase>();
+    unit->hp = unit->maxHp = 100;
+    unit->isFacingRight = true;
+    body = o->AddComponent<Rigidbody2D>();
+    body->gravityScale = 0;
+    for (int i = 0; i < 7; ++i) skills[i] = world.CreateObject("Skill" + std::to_string(i + 1), o)->AddComponent<Skill>();
+    animator = world.CreateObject("Art", o)->AddComponent<Animator>();
+    animator->controller = AssetRef<AnimatorController>(&machine.controller);
+    feeder = o->AddComponent<AnimationControlHero>();
+    feeder->anim = animator;
+    feeder->attack5 = skills[4];
+    feeder->attack7 = skills[6];
+    feeder->maxXDelta = 60;
+    feeder->minXDelta = 0.1f;
+    world.EndBatch();
+    world.RunFrame(kFrame);
+  }
+
+  TestController machine{{}};
+  World world;
+  FighterGameMaster* master = nullptr;
+  UnitBase* unit = nullptr;
+  Rigidbody2D* body = nullptr;
+  Skill* skills[7] = {};
+  Animator* animator = nullptr;
+  AnimationControlHero* feeder = nullptr;
+};
+
+TEST_F(FighterAnimationTest, ALargeSpeedChangeRampsAtARatePerSecondThenSnaps) {
+  // maxXDelta 6: while 10 is more than 6 away the speed climbs 6 a second (0.1 a frame), then
+  // takes the body's speed whole.
+  feeder->maxXDelta = 6;
+  auto frame = [&] {
+    body->SetVelocity({10, 0});
+    world.RunFrame(kFrame);
+    return animator->GetFloat("xSpeed");
+  };
+  float s = 0;
+  for (int i = 0; i < 30; ++i) s = frame();
+  EXPECT_NEAR(s, 3.0f, 1e-3f);
+  for (int i = 0; i < 8; ++i) s = frame();
+  EXPECT_NEAR(s, 3.8f, 1e-3f);
+  // About four: within 6 of the body, so the next frame or the one after takes it whole.
+  for (int i = 0; i < 4; ++i) s = frame();
+  EXPECT_FLOAT_EQ(s, 10);
+}
+
+TEST_F(FighterAnimationTest, SlotsFireTheirOwnTriggersOnlyAndTheDuelsEndIsAWin) {
+  skills[4]->Use();
+  skills[5]->Use();
+  skills[6]->Use();
+  EXPECT_TRUE(animator->GetBool("attack5"));
+  EXPECT_FALSE(animator->GetBool("attack6"));
+  EXPECT_TRUE(animator->GetBool("attack7"));
+  EXPECT_FALSE(animator->GetBool("isWin"));
+  master->GameOver(true);
+  EXPECT_TRUE(animator->GetBool("isWin"));
 }
 
 // ---- enemies -------------------------------------------------------------------------
