@@ -176,5 +176,18 @@ TEST_F(HeroUpgraderTest, TheGetterReadsTheFightersSlotsOrALadderRecordWithThePla
   EXPECT_EQ(log.Count(LogLevel::Error), 0) << log.Text();
 }
 
+TEST_F(HeroUpgraderTest, APartTheCatalogueLacksIsReportedAndGivesNothing) {
+  store->equippedD["fighter1_legs"]->data = "no_such_legs";
+  getter->SetFromSave();
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "no_such_legs")) << log.Text();
+  ASSERT_EQ(fighterBuild->upgrades.size(), 4u);
+  EXPECT_FALSE(fighterBuild->upgrades[3]);
+  std::vector<const UpgradeData*> others;
+  for (size_t i = 0; i < 3; ++i) others.push_back(fighterBuild->upgrades[i].Get());
+  const Stats want = Expected(others);
+  fighterBuild->Setup();
+  EXPECT_EQ(Read(), want) << "the three known parts apply, the missing one adds nothing";
+}
+
 }  // namespace
 }  // namespace tc::test
