@@ -107,7 +107,9 @@ class Component {
   bool markedForDestroy_ = false;
   bool released_ = false;
   bool liveState_ = false;  // last reported active-and-enabled state
+  bool dormant_ = false;    // waits for its first frame until it is live again
   uint64_t creationIndex_ = 0;
+  size_t dormantSlot_ = 0;
   uint32_t callbacks_ = 0;
 };
 

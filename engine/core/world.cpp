@@ -172,8 +172,30 @@ void World::RefreshLiveState(Component* c) {
   bool live = c->created_ && c->IsActiveAndEnabled();
   if (live == c->liveState_) return;
   c->liveState_ = live;
+  if (live && c->dormant_) Wake(c);
   if (live) c->Enabled();
   else c->Disabled();
+}
+
+void World::ForgetDormant(Component* c) {
+  Component* last = dormant_.back();
+  dormant_[c->dormantSlot_] = last;
+  last->dormantSlot_ = c->dormantSlot_;
+  dormant_.pop_back();
+  c->dormant_ = false;
+}
+
+// Back in line by creation index: in the list being run when its turn there is still to come,
+// else in the next frame's, as if it had waited in place.
+void World::Wake(Component* c) {
+  ForgetDormant(c);
+  const auto byIndex = [](const Component* a, const Component* b) { return a->creationIndex_ < b->creationIndex_; };
+  std::vector<Component*>* pass = firstFramePass_;
+  if (pass && firstFrameAt_ < pass->size() && (*pass)[firstFrameAt_]->creationIndex_ < c->creationIndex_) {
+    pass->insert(std::upper_bound(pass->begin() + static_cast<std::ptrdiff_t>(firstFrameAt_) + 1, pass->end(), c, byIndex), c);
+    return;
+  }
+  pendingFirstFrame_.insert(std::upper_bound(pendingFirstFrame_.begin(), pendingFirstFrame_.end(), c, byIndex), c);
 }
 
 void World::OnActiveChanged(SceneObject* o) {
@@ -215,6 +237,7 @@ void World::CollectSubtree(SceneObject* o, std::vector<SceneObject*>& out) {
 void World::ReleaseComponent(Component* c) {
   if (c->released_) return;
   c->released_ = true;
+  if (c->dormant_) ForgetDormant(c);
   if (c->liveState_) {
     c->liveState_ = false;
     c->Disabled();
@@ -466,21 +489,23 @@ void World::RunRoutines(bool physicsPhase) {
 
 void World::RunFirstFrames() {
   if (pendingFirstFrame_.empty()) return;
-  auto pending = std::move(pendingFirstFrame_);
+  std::vector<Component*> pass = std::move(pendingFirstFrame_);
   pendingFirstFrame_.clear();
-  std::vector<Component*> keep;
-  for (Component* c : pending) {
+  firstFramePass_ = &pass;
+  // Index loop: a component woken by a FirstFrame call may join further on.
+  for (firstFrameAt_ = 0; firstFrameAt_ < pass.size(); ++firstFrameAt_) {
+    Component* c = pass[firstFrameAt_];
     if (c->markedForDestroy_) continue;
     if (!c->liveState_) {
-      keep.push_back(c);
+      c->dormant_ = true;
+      c->dormantSlot_ = dormant_.size();
+      dormant_.push_back(c);
       continue;
     }
     c->firstFrameDone_ = true;
     c->FirstFrame();
   }
-  // Those still waiting go before the ones added by FirstFrame calls, keeping creation order.
-  keep.insert(keep.end(), pendingFirstFrame_.begin(), pendingFirstFrame_.end());
-  pendingFirstFrame_ = std::move(keep);
+  firstFramePass_ = nullptr;
 }
 
 void World::RunPhysicsStep() {

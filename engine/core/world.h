@@ -218,7 +218,15 @@ class World {
   mutable std::vector<std::unique_ptr<TypeRoster>> rosters_;
   mutable std::unordered_map<std::type_index, uint32_t> rosterOfType_;
   mutable std::unordered_map<std::type_index, std::vector<uint32_t>> rostersOfClass_;
+  // Components waiting for their first frame, by creation index. Those not live when their turn
+  // came (an inactive pool's) wait apart, unordered, until they are live again, so the waiting
+  // list is not walked every frame for them.
   std::vector<Component*> pendingFirstFrame_;
+  std::vector<Component*> dormant_;
+  std::vector<Component*>* firstFramePass_ = nullptr;  // the list being run, and where
+  size_t firstFrameAt_ = 0;
+  void Wake(Component* c);
+  void ForgetDormant(Component* c);
   std::vector<Component*> pendingCreated_;
   int batchDepth_ = 0;
   bool listsDirty_ = false;

@@ -78,6 +78,55 @@ class Spawner : public Component {
   }
 };
 
+// Wakes other objects in its first frame.
+class Waker : public Component {
+  TC_COMPONENT(Waker, Component)
+  std::vector<SceneObject*> wake;
+  void FirstFrame() override {
+    Recorder::Journal().push_back("W.FirstFrame");
+    for (SceneObject* o : wake) o->SetActive(true);
+  }
+};
+
+TEST_F(LifecycleTest, ComponentsWaitingInactiveTakeTheirFirstFrameInCreationOrderOnceLive) {
+  // Made in this order, all inactive, so all wait for their first frame.
+  const auto sleeper = [&](const std::string& name) {
+    SceneObject* o = world.CreateObject(name);
+    Add(o, name);
+    o->SetActive(false);
+    return o;
+  };
+  SceneObject* early = sleeper("Early");
+  SceneObject* early2 = sleeper("Early2");
+  SceneObject* waker = world.CreateObject("W");
+  auto* w = waker->AddComponent<Waker>();
+  waker->SetActive(false);
+  SceneObject* late = sleeper("Late");
+  SceneObject* later = sleeper("Later");
+  SceneObject* idle = sleeper("Idle");
+  const auto firstFrames = [&] {
+    Recorder::Journal().clear();
+    world.RunFrame(Time::kHeadlessFrameTime);
+    std::vector<std::string> out;
+    for (const std::string& line : Recorder::Journal())
+      if (line.find(".FirstFrame") != std::string::npos) out.push_back(line);
+    return out;
+  };
+  EXPECT_TRUE(firstFrames().empty());
+  EXPECT_TRUE(firstFrames().empty());
+  // Woken between frames, in any order: creation order.
+  idle->SetActive(true);
+  early->SetActive(true);
+  EXPECT_EQ(firstFrames(), (std::vector<std::string>{"Early.FirstFrame", "Idle.FirstFrame"}));
+  // Woken inside a first frame: those made after the waker go in the same pass, in creation
+  // order; one made before it has had its turn there and goes in the next.
+  w->wake = {later, early2, late};
+  waker->SetActive(true);
+  EXPECT_EQ(firstFrames(), (std::vector<std::string>{"W.FirstFrame", "Late.FirstFrame", "Later.FirstFrame"}));
+  EXPECT_EQ(firstFrames(), (std::vector<std::string>{"Early2.FirstFrame"}));
+  EXPECT_TRUE(firstFrames().empty());
+}
+
 TEST_F(LifecycleTest, ObjectsMadeDuringAFrameActFromTheNextPass) {
   world.CreateObject("S")->AddComponent<Spawner>();
   world.RunFrame(Time::kHeadlessFrameTime);
