@@ -3,6 +3,7 @@
 // reach, and how often each difficulty acts.
 #include "arena_fixture.h"
 #include "engine/physics/box_collider2d.h"
+#include "engine/physics/rigidbody2d.h"
 #include "game/brains/fighter_ai.h"
 #include "game/units/damage.h"
 
@@ -106,6 +107,31 @@ TEST_F(FighterAITest, WithNothingInReachCombatFallsBackToTheChaseWhichClosesIn) 
   EXPECT_EQ(brain->currentState, AIState::Chase);
   Frames(90);
   EXPECT_GT(fighter->position().x, startX + 1) << "the chase's forward walk closes in";
+}
+
+TEST_F(FighterAITest, InCombatAJumpIsCheckedOncePerRecheckAndTakenOncePerCooldown) {
+  SpawnFighter();
+  brain->moveChance = 0;
+  brain->skipActionChance = 100;  // every decision skips: nothing but the jumps happens
+  brain->jumpChance = 1;
+  brain->jumpRecheckCooldown = 1;
+  brain->jumpCooldown = 2.5f;
+  Target(2.5f);
+  auto* body = fighter->GetComponent<Rigidbody2D>();
+  std::vector<float> takeoffs;  // seconds
+  bool rising = false;
+  for (int frame = 0; frame < 600; ++frame) {  // 10 s
+    Frames(1);
+    const bool nowRising = body->velocity().y > 5;
+    if (nowRising && !rising) takeoffs.push_back(static_cast<float>(frame) / 60.0f);
+    rising = nowRising;
+  }
+  // Checks at 0, 1, 2, 3 ... s. The one at 0 s asks for a jump the legs refuse (a fighter cannot
+  // jump in its first 0.6 s) and starts the 2.5 s cooldown; from then on the first check past each
+  // cooldown jumps: 3, 6 and 9 s (checking every frame would jump at 2.5, 5 and 7.5 s).
+  ASSERT_EQ(takeoffs.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(takeoffs[i], 3.0f * static_cast<float>(i + 1), 0.25f);  // a frame late per check
+  EXPECT_EQ(brain->currentState, AIState::Combat);
 }
 
 TEST_F(FighterAITest, EachDifficultyActsOnItsShareOfOneHundredDecisions) {
