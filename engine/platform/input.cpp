@@ -145,6 +145,8 @@ bool Input::IsPointerClaimed(int id) const {
 }
 
 bool Input::PadButtonHeld(std::string_view button) const {
+  // No pad, nothing held: skips the name's look-up, asked for every button every frame.
+  if (pads_.empty()) return false;
   int i = PadButtons().Find(button);
   if (i < 0) return false;
   for (auto& [id, pad] : pads_)
@@ -160,6 +162,7 @@ float Input::RawPadAxis(int axis) const {
   return best;
 }
 float Input::PadAxis(std::string_view axis) const {
+  if (pads_.empty()) return 0.0f;
   int i = PadAxes().Find(axis);
   return i < 0 ? 0.0f : ApplyDeadZone(RawPadAxis(i));
 }
@@ -489,8 +492,11 @@ void Input::UpdateCommands() {
     c.held = false;
     float sum = 0;
     for (const ResolvedBinding& b : c.bindings) {
-      c.held = c.held || BindingHeld(b);
-      sum += BindingAxis(b);
+      const bool held = BindingHeld(b);
+      c.held = c.held || held;
+      // A button's axis is its scale while held (as BindingAxis answers), without asking twice.
+      const bool analogue = b.source == InputSource::PadAxis || b.source == InputSource::ScreenAxis;
+      sum += analogue ? BindingAxis(b) : (held ? b.scale : 0.0f);
     }
     c.axis = std::clamp(sum, -1.0f, 1.0f);
   }
