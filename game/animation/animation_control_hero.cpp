@@ -1,7 +1,5 @@
 #include "game/animation/animation_control_hero.h"
 
-#include <cmath>
-
 #include "engine/core/time.h"
 #include "game/animation/unit_anim_feed.h"
 #include "game/arena/fighter_game_master.h"
@@ -27,12 +25,7 @@ void AnimationControlHero::Frame() {
   if (!a) return;
   const Vec2 v = body ? body->velocity() : Vec2{};
   xSpeed_ = SmoothedSpeed(xSpeed_, v.x, minXDelta, maxXDelta, maxXDelta * Time::frameTime);
-  const bool right = !unit || unit->isFacingRight;
-  params_.SetBool(a, UnitAnim::IsMoving, std::fabs(v.x) > 0.1f);
-  params_.SetFloat(a, UnitAnim::XSpeed, right ? xSpeed_ : -xSpeed_);
-  params_.SetFloat(a, UnitAnim::YSpeed, v.y);
-  params_.SetBool(a, UnitAnim::OnGround, onGroundChk && onGroundChk->onGround);
-  params_.SetBool(a, UnitAnim::IsStunned, statusController && statusController->HasStatus(StatusType::Stun));
+  FeedMotion(params_, a, v, xSpeed_, unit.Get(), onGroundChk.Get(), statusController.Get());
 }
 
 }  // namespace tc

@@ -1,7 +1,5 @@
 #include "game/animation/animation_control_player.h"
 
-#include <cmath>
-
 #include "game/animation/unit_anim_feed.h"
 
 namespace tc {
@@ -23,12 +21,7 @@ void AnimationControlPlayer::Frame() {
   if (!a) return;
   const Vec2 v = body ? body->velocity() : Vec2{};
   xSpeed_ = SmoothedSpeed(xSpeed_, v.x, minXDelta, maxXDelta, maxXDelta);
-  const bool right = !unit || unit->isFacingRight;
-  params_.SetBool(a, UnitAnim::IsMoving, std::fabs(v.x) > 0.1f);
-  params_.SetFloat(a, UnitAnim::XSpeed, right ? xSpeed_ : -xSpeed_);
-  params_.SetFloat(a, UnitAnim::YSpeed, v.y);
-  params_.SetBool(a, UnitAnim::OnGround, onGroundChk && onGroundChk->onGround);
-  params_.SetBool(a, UnitAnim::IsStunned, sc && sc->HasStatus(StatusType::Stun));
+  FeedMotion(params_, a, v, xSpeed_, unit.Get(), onGroundChk.Get(), sc.Get());
   ActionGrabThrow* grab = grabObject.Get();
   params_.SetBool(a, UnitAnim::GrabbedObject, grab && grab->grabbedObjectCount > 0);
   params_.SetBool(a, UnitAnim::GrabbedWeapon, grab && grab->isWeaponized);

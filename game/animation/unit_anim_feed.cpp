@@ -1,5 +1,7 @@
 #include "game/animation/unit_anim_feed.h"
 
+#include <cmath>
+
 namespace tc {
 
 void FeedSkillTriggers(Component& owner, const Ref<Animator>& anim, UnitAnimParams& params,
@@ -23,6 +25,16 @@ void FeedStaggerAndDeath(Component& owner, const Ref<Animator>& anim, UnitAnimPa
   }
   if (movement && jumpAnim)
     movement->OnJump.Add(&owner, [&anim, &params] { params.SetTrigger(anim.Get(), UnitAnim::Jump); });
+}
+
+void FeedMotion(UnitAnimParams& params, Animator* a, Vec2 velocity, float smoothedSpeed, const UnitBase* unit,
+                const GroundChecker* ground, const StatusEffectControl* status) {
+  const bool right = !unit || unit->isFacingRight;
+  params.SetBool(a, UnitAnim::IsMoving, std::fabs(velocity.x) > 0.1f);
+  params.SetFloat(a, UnitAnim::XSpeed, right ? smoothedSpeed : -smoothedSpeed);
+  params.SetFloat(a, UnitAnim::YSpeed, velocity.y);
+  params.SetBool(a, UnitAnim::OnGround, ground && ground->onGround);
+  params.SetBool(a, UnitAnim::IsStunned, status && status->HasStatus(StatusType::Stun));
 }
 
 }  // namespace tc
