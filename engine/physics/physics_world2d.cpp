@@ -1172,7 +1172,21 @@ void PhysicsWorld2D::OverlapCircle(Vec2 centre, float radius, uint32_t layerMask
   b2AABB box;
   box.lowerBound.Set(centre.x - radius, centre.y - radius);
   box.upperBound.Set(centre.x + radius, centre.y + radius);
-  b2world_->QueryAABB(&q, box);
+  if (index_->Covers(layerMask)) {
+    // The same candidates as Box2D's tree would give for these layers (the static fixtures by
+    // their own boxes, the few moving ones by Box2D's), and the same exact test after.
+    struct StaticTree {
+      const b2DynamicTree* tree;
+      Query* query;
+      bool QueryCallback(int32 proxyId) { return query->ReportFixture(static_cast<b2Fixture*>(tree->GetUserData(proxyId))); }
+    } statics{&index_->tree(), &q};
+    index_->tree().Query(&statics, box);
+    index_->ForEachMoving(layerMask, [&](b2Fixture* f) {
+      if (b2TestOverlap(f->GetAABB(0), box)) q.ReportFixture(f);
+    });
+  } else {
+    b2world_->QueryAABB(&q, box);
+  }
   std::sort(out.begin(), out.end(), [](Collider2D* a, Collider2D* b) { return a->id() < b->id(); });
   out.erase(std::unique(out.begin(), out.end()), out.end());
 }

@@ -242,7 +242,29 @@ RaycastHit2D RayByEveryShape(b2World& w, Vec2 origin, Vec2 dir, float length, ui
   return best;
 }
 
-TEST_F(QueriesTest, RaysAgreeWithEveryShapeTestedInTurnAsBodiesComeGoMoveAndChangeKind) {
+// The same for circles: every enabled fixture on the layers, Box2D's exact test, by collider id.
+std::vector<Collider2D*> CircleByEveryShape(b2World& w, Vec2 centre, float radius, uint32_t mask) {
+  b2CircleShape circle;
+  circle.m_p = {centre.x, centre.y};
+  circle.m_radius = radius;
+  b2Transform identity;
+  identity.SetIdentity();
+  std::vector<Collider2D*> out;
+  for (b2Body* b = w.GetBodyList(); b; b = b->GetNext()) {
+    if (!b->IsEnabled()) continue;
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+      auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+      if (c && (mask & f->GetFilterData().categoryBits) &&
+          b2TestOverlap(&circle, 0, f->GetShape(), 0, identity, b->GetTransform()))
+        out.push_back(c);
+    }
+  }
+  std::sort(out.begin(), out.end(), [](Collider2D* x, Collider2D* y) { return x->id() < y->id(); });
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+TEST_F(QueriesTest, RaysAndCirclesAgreeWithEveryShapeTestedInTurnAsBodiesComeGoMoveAndChangeKind) {
   Random::Seed(5);
   struct Thing {
     SceneObject* o;
@@ -302,6 +324,11 @@ TEST_F(QueriesTest, RaysAgreeWithEveryShapeTestedInTurnAsBodiesComeGoMoveAndChan
       }
       const float length = Random::Range(0.5f, 12.0f);
       for (uint32_t mask : {Bit(1), Bit(0) | Bit(2), Physics2D::kAllLayers}) {
+        if (r % 4 == 0) {
+          const float radius = Random::Range(0.1f, 6.0f);
+          EXPECT_EQ(Physics2D::OverlapCircle(from, radius, mask), CircleByEveryShape(physics().box2d(), from, radius, mask))
+              << "circle " << r << " at " << from.x << "," << from.y << " mask " << mask;
+        }
         const RaycastHit2D want = RayByEveryShape(physics().box2d(), from, dir, length, mask);
         const RaycastHit2D got = Physics2D::Raycast(from, dir, length, mask);
         ASSERT_EQ(got.collider, want.collider) << "ray " << r << " from " << from.x << "," << from.y << " mask " << mask;
