@@ -6,6 +6,8 @@
 #include "engine/core/project_settings.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/platform/input.h"
+#include "engine/platform/services.h"
 #include "game/ads/ads_manager.h"
 #include "game/arena/battle_sentinel.h"
 #include "game/brains/fighter_ai.h"
@@ -74,6 +76,10 @@ void FighterGameMaster::Created() {
     return;
   }
   instance = this;
+  // A window losing its focus pauses the duel, as it does a run; only the player resumes it.
+  Services::FocusChanged().Add(*this, [this](bool focused) {
+    if (!focused && !gamePaused) PauseGame(true);
+  });
 }
 
 void FighterGameMaster::Destroyed() {
@@ -242,6 +248,9 @@ Routine FighterGameMaster::Countdown() {
 }
 
 void FighterGameMaster::Frame() {
+  // The pause key (Escape, the pad's Start) pauses like the on-screen button; the pause panel's own
+  // keys resume (its navigator counts keys from the frame after it opens).
+  if (!gamePaused && !gameIsOver && world().System<Input>().CommandPressed("pause")) PauseGame(true);
   if (fightStarted && !gameIsOver) duelTime += Time::frameTime;
   // Fighters face each other: the player's turns toward the opponent whenever it is between moves.
   SceneObject* player = playerFighter.Get();

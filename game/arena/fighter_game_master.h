@@ -101,7 +101,8 @@ class FighterGameMaster : public Component {
   void Destroyed() override;
   /// The set-up, then the countdown.
   void FirstFrame() override;
-  /// Keeps the player's fighter turned toward the opponent between its moves; counts the duel.
+  /// The pause key pauses; keeps the player's fighter turned toward the opponent between its
+  /// moves; counts the duel.
   void Frame() override;
 
   /// Ends the duel once: `OnGameOver`, then the result after `gameOverDelay` seconds.

@@ -44,7 +44,7 @@ void FighterGameOverServant::DelayedGameOver() {
         GrantUnlocks(battle->selectedStage, battle->character1Chosen);
         const int index = UnlockIndex(battle->selectedStage);
         if (index >= 0) ShowUnlock(index, battle->character1Chosen);
-        else if (SceneObject* screen = unlockScreen.Get()) screen->SetActive(true);
+        else ShowStageOpened(battle->selectedStage);
       }
     } else {
       Log::Error("FighterGameOverServant: no save store; the ladder win is not recorded");
@@ -68,9 +68,22 @@ void FighterGameOverServant::ShowUnlock(int index, bool firstFighter) {
   if (SceneObject* button = quickUpgradeButton.Get()) button->SetActive(true);
   if (Image* bg = unlockBgImage.Get()) bg->SetEnabled(true);
   if (Image* icon = unlockedItem.Get(); icon && i < sprites.size()) icon->SetSprite(sprites[i].Get());
+  if (Image* icon = unlockedItem.Get()) icon->SetEnabled(true);
   if (Text* t = unlockedText.Get(); t && i < texts.size()) t->SetText(texts[i]);
+  if (Text* t = unlockHeading.Get()) t->SetText("NEW PART UNLOCKED");
   if (SceneObject* screen = unlockScreen.Get()) screen->SetActive(true);
   if (i < items.size()) unlockedPart = items[i];
+}
+
+void FighterGameOverServant::ShowStageOpened(int stage) {
+  // Stages show to the player counted from 1; the stage after `stage` is its number + 2.
+  const bool last = stage >= BattleSentinel::kStages - 1;
+  if (Image* icon = unlockedItem.Get()) icon->SetEnabled(false);
+  if (Text* t = unlockHeading.Get()) t->SetText(last ? "LADDER CLEARED" : "NEXT STAGE OPEN");
+  if (Text* t = unlockedText.Get())
+    t->SetText(last ? std::string("Every opponent on the ladder is beaten")
+                    : "Stage " + std::to_string(stage + 2) + " is open");
+  if (SceneObject* screen = unlockScreen.Get()) screen->SetActive(true);
 }
 
 void FighterGameOverServant::GrantUnlocks(int stage, bool firstFighter) {

@@ -26,6 +26,8 @@ class FighterGameOverServant : public Component {
   Ref<SceneObject> unlockScreen;
   Ref<Image> unlockedItem;
   Ref<Text> unlockedText;
+  /// The unlock screen's heading: "NEW PART UNLOCKED" over a part, else what the win opened.
+  Ref<Text> unlockHeading;
   std::vector<AssetRef<Sprite>> character1Unlocks;  // for the wins at stages 1, 3, 5 and 7
   std::vector<std::string> character1UnlocksText;
   std::vector<std::string> character1UnlockItems;  // catalogue names of the parts those wins give
@@ -51,6 +53,7 @@ class FighterGameOverServant : public Component {
     d.Field("unlockScreen", &FighterGameOverServant::unlockScreen);
     d.Field("unlockedItem", &FighterGameOverServant::unlockedItem);
     d.Field("unlockedText", &FighterGameOverServant::unlockedText);
+    d.Field("unlockHeading", &FighterGameOverServant::unlockHeading);
     d.Field("character1Unlocks", &FighterGameOverServant::character1Unlocks);
     d.Field("character1UnlocksText", &FighterGameOverServant::character1UnlocksText);
     d.Field("character1UnlockItems", &FighterGameOverServant::character1UnlockItems);
@@ -78,6 +81,9 @@ class FighterGameOverServant : public Component {
 
  private:
   void ShowUnlock(int index, bool firstFighter);
+  /// A first win at a stage that gives no part: the screen names the stage it opened (or the
+  /// ladder cleared) instead of a part, and shows no part's picture.
+  void ShowStageOpened(int stage);
   void GrantUnlocks(int stage, bool firstFighter);
   bool isWin_ = false;
 };

@@ -27,6 +27,7 @@ class ResultScreenTest : public ArenaTest {
     servant->unlockScreen->SetActive(false);
     servant->unlockedText = child("UnlockText")->AddComponent<Text>();
     servant->unlockedItem = child("UnlockItem")->AddComponent<Image>();
+    servant->unlockHeading = child("UnlockHeading")->AddComponent<Text>();
     servant->nextButton = child("Next");
     servant->quickUpgradeButton = child("Quick");
     servant->quickUpgradeButton->SetActive(false);
@@ -62,6 +63,8 @@ TEST_F(ResultScreenTest, AFirstWinShowsAndGivesItsStagesPartOnlyOnce) {
   EXPECT_TRUE(servant->unlockScreen->activeSelf());
   EXPECT_TRUE(servant->quickUpgradeButton->activeSelf());
   EXPECT_EQ(servant->unlockedText->text, "b3") << "stage 3 is the second fighter's entry 1";
+  EXPECT_EQ(servant->unlockHeading->text, "NEW PART UNLOCKED");
+  EXPECT_TRUE(servant->unlockedItem->IsEnabled());
   EXPECT_EQ(Level("spino_legs_elite"), 0) << "the part is owned now";
   EXPECT_EQ(Level("spino_arms_elite"), 0) << "so is the part of the stage below, entered past";
   EXPECT_EQ(Level("spino_head_elite"), -1);
@@ -76,9 +79,14 @@ TEST_F(ResultScreenTest, AFirstWinShowsAndGivesItsStagesPartOnlyOnce) {
 
   Win(false, 4);
   EXPECT_TRUE(servant->stageRecorded);
-  EXPECT_TRUE(servant->unlockScreen->activeSelf()) << "a further stage without a part shows the screen as it is";
+  EXPECT_TRUE(servant->unlockScreen->activeSelf()) << "a further stage without a part shows what it opened";
   EXPECT_FALSE(servant->quickUpgradeButton->activeSelf());
-  EXPECT_EQ(servant->unlockedText->text, "");
+  EXPECT_EQ(servant->unlockHeading->text, "NEXT STAGE OPEN") << "not a part's heading over no part";
+  EXPECT_EQ(servant->unlockedText->text, "Stage 6 is open") << "stage 4 won: the sixth, counted from 1";
+  EXPECT_FALSE(servant->unlockedItem->IsEnabled()) << "no empty picture where a part would be";
+
+  Win(false, 9);
+  EXPECT_EQ(servant->unlockHeading->text, "LADDER CLEARED");
 
   Win(true, 0);
   EXPECT_TRUE(servant->stageRecorded) << "the first win of a fresh ladder, at stage 0, is recorded";
