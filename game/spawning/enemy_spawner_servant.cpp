@@ -96,16 +96,23 @@ void EnemySpawnerServant::CountAlive() {
 
 bool EnemySpawnerServant::PlaceSpawn(Vec2 point, Vec2& at) const {
   Vec2 spot = point;
-  if (viewMargin >= 0)
-    if (Camera* cam = Camera::Main(world())) {
-      const ProjectSettings& s = ProjectSettings::Current();
-      Vec2 lo, hi;
-      cam->ViewBounds(s.logicalWidth, s.logicalHeight, lo, hi);
-      spot.x = std::max(spot.x, hi.x + viewMargin + clearance);
-    }
+  Camera* cam = viewMargin >= 0 ? Camera::Main(world()) : nullptr;
+  Vec2 lo, hi;
+  if (cam) {
+    const ProjectSettings& s = ProjectSettings::Current();
+    cam->ViewBounds(s.logicalWidth, s.logicalHeight, lo, hi);
+    spot.x = std::max(spot.x, hi.x + viewMargin + clearance);
+  }
   // A pit or a crowd at the spot: look a little further ahead, as far as the built ground goes.
-  constexpr int kTries = 10;
   const float step = std::max(1.0f, clearance);
+  if (FindSpot(spot, step, at)) return true;
+  // Nothing ahead: come in from behind the view instead, where the hero's own ground is.
+  if (fallBackBehind && cam) return FindSpot({lo.x - viewMargin - clearance, point.y}, -step, at);
+  return false;
+}
+
+bool EnemySpawnerServant::FindSpot(Vec2 spot, float step, Vec2& at) const {
+  constexpr int kTries = 10;
   for (int i = 0; i < kTries; ++i, spot.x += step) {
     Vec2 feet = spot;
     if (placeOnGround) {

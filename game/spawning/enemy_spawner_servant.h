@@ -16,7 +16,9 @@ namespace tc {
 /// Where a run needs it, a spawn is placed as a player expects: past the right edge of the view
 /// (`viewMargin`), standing on the ground under its point (`placeOnGround`), clear of the units and
 /// buildings already there (`clearance`); a spot that cannot be found is looked for further ahead,
-/// and the spawn waits for the next interval when none fits. `maxAlive` bounds the crowd: no spawn
+/// and, with `fallBackBehind`, behind the left edge of the view on the hero's side (a hero standing
+/// before a pit wider than a walker can jump is still reached); the spawn waits for the next interval
+/// when none fits. `maxAlive` bounds the crowd: no spawn
 /// is added while that many of this spawner's units are alive, and units left `forgetBehind` world
 /// units behind the view are removed, so a run where the hero stands still does not grow without end.
 class EnemySpawnerServant : public Component {
@@ -34,6 +36,7 @@ class EnemySpawnerServant : public Component {
   bool placeOnGround = false;  // stand the spawn on the ground under its point
   float clearance = 0;       // world units to either side kept free of other units and buildings
   float forgetBehind = 0;    // world units behind the view's left edge past which spawns are removed; 0: never
+  bool fallBackBehind = false;  // no spot ahead (a pit, buildings): use one behind the view's left edge
 
   template <class D>
   static void Describe(D& d) {
@@ -50,6 +53,7 @@ class EnemySpawnerServant : public Component {
     d.Field("placeOnGround", &EnemySpawnerServant::placeOnGround);
     d.Field("clearance", &EnemySpawnerServant::clearance);
     d.Field("forgetBehind", &EnemySpawnerServant::forgetBehind);
+    d.Field("fallBackBehind", &EnemySpawnerServant::fallBackBehind);
     d.Field("rateRampCtr", &EnemySpawnerServant::rateRampCtr);
     d.Field("spawnCount", &EnemySpawnerServant::spawnCount_);
     d.Field("aliveCount", &EnemySpawnerServant::aliveCount_);
@@ -74,6 +78,8 @@ class EnemySpawnerServant : public Component {
 
  private:
   void SpawnAtRandomPoint();
+  /// Looks for a free spot on the ground from `spot` on, `step` world units apart.
+  bool FindSpot(Vec2 spot, float step, Vec2& at) const;
   /// Drops spawns that are gone or dead, removes those left far behind, counts the rest.
   void CountAlive();
 

@@ -279,5 +279,29 @@ TEST_F(PlacedSpawner, WithNoGroundAheadNothingIsSpawnedUntilThereIs) {
   EXPECT_GE(spawner->spawnCount(), 1);
 }
 
+TEST_F(PlacedSpawner, WithNoGroundAheadTheFallbackComesInFromBehindTheView) {
+  for (SceneObject* o : world.roots())
+    if (o->name == "Ground" && o->position().y > -1) world.Destroy(o);  // a pit past the view
+  spawner->fallBackBehind = true;
+  RunSeconds(3);
+  const auto spawned = Spawned();
+  ASSERT_GE(spawned.size(), 2u) << "a hero before the pit is still reached";
+  for (size_t i = 0; i < spawned.size(); ++i) {
+    const Vec3 at = spawned[i]->position();
+    SCOPED_TRACE(spawned[i]->name + " at x " + std::to_string(at.x));
+    EXPECT_LT(at.x, -13.3f - 1) << "created out of the player's view, behind it";
+    EXPECT_NEAR(at.y, 0, 0.1) << "standing on the hero's ground";
+    for (size_t j = 0; j < i; ++j)
+      EXPECT_GE(std::fabs(at.x - spawned[j]->position().x), 2 * spawner->clearance - 0.01f)
+          << "clear of " << spawned[j]->name << " at " << spawned[j]->position().x;
+  }
+  // Ground ahead again: spawns go ahead first.
+  Ground(19, 60, 2);
+  const int before = spawner->spawnCount();
+  RunSeconds(1);
+  ASSERT_GT(spawner->spawnCount(), before);
+  EXPECT_GT(Spawned().back()->position().x, 13.3f + 1);
+}
+
 }  // namespace
 }  // namespace tc::test
