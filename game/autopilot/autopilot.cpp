@@ -176,12 +176,27 @@ float Autopilot::DistanceToHole(Vec2 feet, float range) const {
   // narrower than the feet), looking no further than the screen shows.
   constexpr float kProbeStep = 0.35f;  // world units between looks down
   float holeStart = -1;
-  for (float d = 0.2f; d <= range + walkableGap; d += kProbeStep) {
+  // Within one look the world stands still and the probes lie on the same points for the same
+  // feet, so the second scan of a look reads the first one's answers.
+  const bool reuse = memoActive_ && memoFeet_.x == feet.x && memoFeet_.y == feet.y && memoRoof_ == onRoof_;
+  if (memoActive_ && !reuse) {
+    memoFeet_ = feet;
+    memoRoof_ = onRoof_;
+    memoGround_.clear();
+  }
+  size_t probe = 0;
+  for (float d = 0.2f; d <= range + walkableGap; d += kProbeStep, ++probe) {
     Vec2 from{front + d, feet.y + 1.5f};
     if (!InView(from)) return holeStart >= 0 ? holeStart : 1e9f;
-    RaycastHit2D hit = Physics2D::Raycast(from, {0, -1}, 4.0f, mask);
-    // Crates and roofs break: no ground to count on, unless the hero is up there already.
-    const bool ground = hit.collider && (onRoof_ || !Breakable(hit.collider));
+    bool ground;
+    if (memoActive_ && probe < memoGround_.size()) {
+      ground = memoGround_[probe] != 0;
+    } else {
+      RaycastHit2D hit = Physics2D::Raycast(from, {0, -1}, 4.0f, mask);
+      // Crates and roofs break: no ground to count on, unless the hero is up there already.
+      ground = hit.collider && (onRoof_ || !Breakable(hit.collider));
+      if (memoActive_) memoGround_.push_back(ground ? 1 : 0);
+    }
     if (!ground && holeStart < 0) {
       if (d > range) break;
       holeStart = d;
@@ -225,6 +240,16 @@ void Autopilot::Decide(PlayerControllerProxy& p, SceneObject& h) {
   holdBack_ = false;
   if (heroUnit_ && heroUnit_->isDead) return;
   FindView();
+  // The hole probes of this look may be shared between its scans; none outlive it.
+  struct ProbeMemo {
+    Autopilot& a;
+    explicit ProbeMemo(Autopilot& self) : a(self) {
+      a.memoActive_ = true;
+      a.memoGround_.clear();
+      a.memoFeet_ = {NAN, NAN};
+    }
+    ~ProbeMemo() { a.memoActive_ = false; }
+  } memo(*this);
   const Vec2 feet = h.position().xy();
   // Standing is what the screen shows: feet on something, or no vertical motion (the edge of a
   // crate the ground check has already left).

@@ -165,6 +165,12 @@ class Autopilot : public Component {
   bool onRoof_ = false;       // standing on something breakable (a building, a crate)
   Vec2 viewMin_, viewMax_;
   bool haveView_ = false;
+  // Hole probes already cast in the look under way (ground or not, in probe order), for the feet
+  // they were cast from (and whether from a roof); only while Decide runs.
+  bool memoActive_ = false;
+  mutable Vec2 memoFeet_;
+  mutable bool memoRoof_ = false;
+  mutable std::vector<char> memoGround_;
   // The skill buttons' readiness signs on screen, found once: the HUD lives as long as the run.
   std::vector<Ref<EnableButtonWhenSkillReady>> readyButtons_;
   std::vector<Ref<UICooldownCover>> cooldownCovers_;

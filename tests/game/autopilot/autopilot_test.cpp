@@ -71,12 +71,13 @@ class AutopilotTest : public ::testing::Test {
   }
 
   /// A stretch of static ground from x0 to x1 with its top at `top`, `depth` world units deep.
-  void Ground(float x0, float x1, float top = 0, float depth = 4) {
+  SceneObject* Ground(float x0, float x1, float top = 0, float depth = 4) {
     auto* g = world.CreateObject("Ground");
     g->layer = ProjectSettings::Current().LayerIndex("Ground");
     g->SetPosition({(x0 + x1) / 2, top - depth / 2, 0});
     auto* box = g->AddComponent<BoxCollider2D>();
     box->size = {x1 - x0, depth};
+    return g;
   }
   UnitBase* Unit(const char* name, Vec2 at, Affinity side) {
     auto* o = world.CreateObject(name);
@@ -244,6 +245,23 @@ TEST_F(AutopilotTest, LooksOnlyEveryReactionTime) {
   Seconds(2);
   EXPECT_GE(pilot->punches, 3);
   EXPECT_LE(pilot->punches, 5) << "about four looks in two seconds";
+}
+
+// A hero standing still looks down the same points look after look: what it saw of the ground
+// in one look must not stand in for the next, once the ground ahead has gone.
+TEST_F(AutopilotTest, AHoleOpeningAheadOfAHeroStandingStillIsSeenAtTheNextLook) {
+  SceneObject* floor = Ground(-10, 200);
+  hero->object().GetComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Static);
+  pilot->stuckTime = 1000;  // no jump for being stuck: only the terrain calls for one
+  pilot->giveUpTime = 1000;
+  pilot->quitTime = 1000;
+  Seconds(1);
+  ASSERT_EQ(pilot->jumps, 0) << "flat ground, nothing to jump";
+  world.Destroy(floor);
+  Ground(-10, 1.5f);
+  Ground(4, 200);  // a 2.5-unit hole right in front of the feet
+  Seconds(0.5f);
+  EXPECT_GE(pilot->jumps, 1) << "the hole was seen from the same spot";
 }
 
 }  // namespace
