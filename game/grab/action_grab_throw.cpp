@@ -17,6 +17,8 @@ void ActionGrabThrow::FirstFrame() {
     owner_ = unit;
     affinity = unit->affinity;
   }
+  grabDamage.dealer = &object();
+  cantGrabDamage.dealer = &object();
   cantGrabDamage.OnDealDamage.Add(this, [this](float amount) { OnDamageDealt.Raise(amount); });
 }
 

@@ -12,6 +12,7 @@ namespace tc {
 std::string RunEndCause(World& world, const GameMaster& master, const GameOverServant* servant) {
   if (!master.gameIsOver) return {};
   if (servant && servant->isSuccessful) return "success";
+  if (master.RunWasQuit()) return "quit";
   for (DamageLedger* ledger : world.FindAll<DamageLedger>()) {
     UnitBase* target = ledger->target.Get();
     const bool hero = target ? target == master.playerCharacter.Get() : !master.playerCharacter;
@@ -35,7 +36,8 @@ std::string EndCauseInWords(std::string_view cause, const std::vector<StringName
   for (const StringNamedData& n : names)
     if (n.name == cause) return Upper(n.data);
   if (cause == "fell") return "FELL INTO A PIT";
-  if (cause == "none") return "OVERRUN";
+  if (cause == "none") return "STRUCK DOWN";
+  if (cause == "quit") return "RUN GIVEN UP";
   if (cause == "success") return "STAGE COMPLETE";
   if (cause.empty() || cause == "unknown") return {};
   std::string words;

@@ -120,6 +120,7 @@ void GameMaster::LevelSelect() { Leave("Upgrades"); }
 void GameMaster::Shop() { Leave("Upgrades"); }
 
 void GameMaster::QuitGame() {
+  if (!gameIsOver) quit_ = true;  // a run already over was not given up
   if (UnitBase* hero = playerCharacter.Get()) hero->Die();
   else Log::Warning("GameMaster on {} has no hero to quit with", object().Path());
 }

@@ -110,11 +110,14 @@ class GameMaster : public Component {
 
   /// Nearest whole number, halves to even (12.5 -> 12, 13.5 -> 14).
   static float RoundHalfToEven(float value);
+  /// True once `QuitGame` gave the run up: the hero's death then is no enemy's doing.
+  bool RunWasQuit() const { return quit_; }
 
  private:
   float TrackedX() const;
   void Leave(const std::string& sceneName);
   bool gameOverCalled_ = false;
+  bool quit_ = false;
   float furthestX_ = 0;  // the tracked object's furthest horizontal position so far
 };
 

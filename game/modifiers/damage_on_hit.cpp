@@ -10,6 +10,7 @@ TC_REGISTER_COMPONENT(DamageOnHit);
 
 void DamageOnHit::FirstFrame() {
   if (!user) user = NearestUnit(*this);
+  damage.dealer = &object();
 }
 
 void DamageOnHit::CollisionEnter(Collision2D& collision) {

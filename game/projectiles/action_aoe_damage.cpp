@@ -12,6 +12,7 @@ TC_REGISTER_COMPONENT(ActionAoeDamage);
 
 void ActionAoeDamage::FirstFrame() {
   if (UnitBase* unit = GetComponentInParent<UnitBase>()) owner = unit->affinity;
+  damage.dealer = &object();
 }
 
 void ActionAoeDamage::Execute() {

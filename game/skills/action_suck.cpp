@@ -11,6 +11,7 @@ TC_REGISTER_COMPONENT(ActionSpawnObject);
 
 void ActionSuck::FirstFrame() {
   if (UnitBase* owner = GetComponentInParent<UnitBase>()) userAffinity = owner->affinity;
+  damage.dealer = &object();
 }
 
 void ActionSuck::Execute() {

@@ -22,6 +22,9 @@ struct Damage {
   bool ignoreArmor = false;
   bool ignoreInvulnerable = false;
   Ref<SceneObject> source;
+  // The attack's own object, for reports of what hurt a unit, set by attacks that push from
+  // nowhere (a claw swipe, a hazard, a blast): unlike `source` it never turns the push.
+  Ref<SceneObject> dealer;
   std::vector<StatusEffectPtr> effects;  // handed to the target as the very same records
   std::vector<Ref<UnitBase>> hitTargets;  // units hit since the last Reset
   /// For every application to a unit not yet hit and not dead, before the target reacts.
@@ -37,6 +40,8 @@ struct Damage {
   void Reset() { hitTargets.clear(); }
   /// True when `target` was hit since the last Reset.
   bool HasHit(const UnitBase& target) const;
+  /// What the hit comes from, as reports name it: `source`, else `dealer`; null when neither is set.
+  SceneObject* DealtBy() const { return source ? source.Get() : dealer.Get(); }
 
   template <class D>
   static void Describe(D& d) {

@@ -12,14 +12,18 @@ void DamageLedger::FirstFrame() {
   UnitBase* unit = target.Get();
   if (!unit) return;
   // The packet comes first, then the hit points it took: the pair is one hit.
-  unit->OnTakeDamage.Add(this, [this](Damage& packet) {
-    SceneObject* source = packet.source.Get();
-    lastSource = source ? source->name : "none";
+  unit->OnTakeDamage.Add(this, [this, unit](Damage& packet) {
+    SceneObject* from = packet.DealtBy();
+    lastSource = from ? from->name : "none";
     ++hitsBySource[lastSource];
+    // Hit points are already lowered here; a heal in the same hit can still save the unit.
+    killingHit_ = unit->hp <= 0;
   });
   unit->OnTakeDamageValue.Add(this, [this](float taken) { bySource[lastSource] += taken; });
+  unit->OnHealValue.Add(this, [this](float) { killingHit_ = false; });
   unit->OnDeath.Add(this, [this] {
-    if (endedBy.empty()) endedBy = lastSource.empty() ? "none" : lastSource;
+    // A death no hit dealt (the run given up) is not the doing of whatever hit last.
+    if (endedBy.empty()) endedBy = killingHit_ ? lastSource : "none";
   });
   unit->OnRemove.Add(this, [this] {
     if (endedBy.empty()) endedBy = "removed";

@@ -9,16 +9,16 @@
 namespace tc {
 
 /// Listens to a unit's accepted hits and adds the hit points each took under the name of the
-/// packet's source object (a projectile's or a hitbox's name; "none" without a source). Read by
-/// probes and by the run's end report ("what killed the hero").
+/// object the packet comes from (a projectile, a hitbox, a hazard; "none" when it names nothing).
+/// Read by probes and by the run's end report ("what killed the hero").
 class DamageLedger : public Component {
   TC_COMPONENT(DamageLedger, Component)
   Ref<UnitBase> target;  // its own unit when empty
   std::map<std::string, float> bySource;  // hit points lost per source name
   std::map<std::string, int> hitsBySource;
   std::string lastSource;  // the source of the latest accepted hit
-  // How the unit ended: the source of the killing hit, "removed" when it was taken away without
-  // dying (a pit's garbage remover), empty while it lives.
+  // How the unit ended: the source of the killing hit, "none" for a death no hit dealt,
+  // "removed" when it was taken away without dying (a pit's garbage remover), empty while it lives.
   std::string endedBy;
 
   template <class D>
@@ -32,6 +32,9 @@ class DamageLedger : public Component {
 
   /// Takes its own unit when none is set and listens to its hits.
   void FirstFrame() override;
+
+ private:
+  bool killingHit_ = false;  // the latest hit took the unit's last hit points
 };
 
 }  // namespace tc

@@ -21,6 +21,7 @@
 #include "game/modes/game_over_servant.h"
 #include "game/modes/game_pause_servant.h"
 #include "game/save/data_save_sentinel.h"
+#include "game/units/damage.h"
 #include "game/units/damage_ledger.h"
 #include "game/units/unit_base.h"
 
@@ -305,7 +306,8 @@ TEST(EndCause, InWordsFromTheConfiguredNamesTheRunsOwnCausesOrTheSourcesName) {
   } cases[] = {
       {"Jaws", "BITTEN BY THE RIVAL REX"},
       {"fell", "DOWN YOU GO"},  // configured words win over the run's own
-      {"none", "OVERRUN"},
+      {"none", "STRUCK DOWN"},
+      {"quit", "RUN GIVEN UP"},
       {"success", "STAGE COMPLETE"},
       {"CannonShell", "HIT BY CANNON SHELL"},
       {"Rocket", "HIT BY ROCKET"},
@@ -396,10 +398,17 @@ TEST_F(RunTest, NavigationButtonsLeaveThroughTheSceneChangeAndRestoreTime) {
   }
 }
 
-TEST_F(RunTest, QuitKillsTheHero) {
+TEST_F(RunTest, QuitKillsTheHeroAndTheRunSaysItWasGivenUpNotWhatHitLast) {
+  auto* ledger = world.CreateObject("HeroLedger")->AddComponent<DamageLedger>();
+  ledger->target = hero;
   Frames(1);
+  Damage rocket(30);
+  rocket.source = world.CreateObject("Rocket");
+  rocket.Apply(*hero);
   master->QuitGame();
   EXPECT_TRUE(hero->isDead);
+  master->GameOver(false);  // the hero's game over on death
+  EXPECT_EQ(RunEndCause(world, *master, servant), "quit");
 }
 
 TEST_F(RunTest, ALaterMasterRemovesItself) {
