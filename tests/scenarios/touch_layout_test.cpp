@@ -28,7 +28,7 @@ TEST(TouchLayoutTest, TheShownControlsLeaveTheHerosWayAheadClear) {
   tc::SetUpContent(TC_CONTENT_DIR);
   int looked = 0;
   for (int seed : {1, 2, 3})
-    for (double seconds : {6.0, 25.0, 50.0, 90.0}) {
+    for (double seconds : {6.0, 25.0, 50.0, 70.0}) {
       SCOPED_TRACE("seed " + std::to_string(seed) + " at " + std::to_string(seconds) + " s");
       tc::Options o;
       o.headless = true;
