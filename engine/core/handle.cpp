@@ -12,12 +12,6 @@ size_t& Live() {
 }
 }  // namespace
 
-std::vector<uint32_t>& HandleTable::Slots() {
-  // Slot 0 is the null handle and is never handed out.
-  static std::vector<uint32_t> slots(1, 0);
-  return slots;
-}
-
 Handle HandleTable::Allocate() {
   auto& slots = Slots();
   auto& free = FreeList();

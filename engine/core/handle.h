@@ -27,7 +27,12 @@ class HandleTable {
   static size_t LiveCount();
 
  private:
-  static std::vector<uint32_t>& Slots();
+  // Inline: Ref::Get asks Alive on every use, far too often for a call.
+  static std::vector<uint32_t>& Slots() {
+    // Slot 0 is the null handle and is never handed out.
+    static std::vector<uint32_t> slots(1, 0);
+    return slots;
+  }
 };
 
 /// Weak reference to an object or component; empty once the target is destroyed.

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/assets.h"
@@ -309,10 +310,10 @@ struct Serializer<AssetRef<T>> {
     T* typed = dynamic_cast<T*>(a);
     if (!typed) {
       ctx.Error(a ? "asset '" + name + "' is not a " + std::string(T::kAssetKind) : "missing " + std::string(T::kAssetKind) + " '" + name + "': " + err);
-      v.Set(name, nullptr);
+      v.Set(std::move(name), nullptr);
       return;
     }
-    v.Set(name, typed);
+    v.Set(std::move(name), typed);
   }
   static Json Save(const AssetRef<T>& v) { return v.name().empty() ? Json(nullptr) : Json(v.name()); }
 };

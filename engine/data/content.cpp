@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -23,6 +24,11 @@ struct ContentState {
   std::map<std::string, std::unique_ptr<Asset>, std::less<>> data;
   std::set<std::string, std::less<>> dataLoading;
   std::map<std::string, std::string, std::less<>> scenes;  // scene name -> file
+  struct KeptJson {
+    std::string text;
+    std::shared_ptr<const Json> json;
+  };
+  std::map<std::string, KeptJson, std::less<>> kept;  // path -> the text last parsed and its tree
   std::vector<std::string> reported;
 };
 
@@ -34,6 +40,50 @@ ContentState& State() {
 // Templates placed inside templates nest; a loop in them would never end.
 constexpr int kMaxTemplateDepth = 16;
 int gTemplateDepth = 0;
+
+// A template's JSON with every look-up done: which class each component is, which field each
+// key loads, the layer's number, the transform's values. Building from it makes the same calls
+// in the same order as building from the JSON (the same objects, components, field loads,
+// reference fixups and load-path scopes), only without finding anything by name again.
+struct FieldPlan {
+  const FieldInfo* field;
+  const std::string* key;  // for the load path a reference records
+  const Json* value;
+};
+
+struct ComponentPlan {
+  const Registry::Entry* entry;
+  std::vector<FieldPlan> fields;
+  std::optional<bool> enabled;
+};
+
+struct ObjectPlan {
+  const Json* node = nullptr;
+  const ObjectTemplate* placed = nullptr;  // the template this node places, if any
+  std::string name = "Object";
+  bool setsName = false;
+  const std::string* tag = nullptr;
+  std::optional<int> layer;
+  std::optional<Vec3> position;
+  std::optional<float> rotation;
+  std::optional<Vec2> scale2;  // [x, y] keeps the object's own z scale
+  std::optional<Vec3> scale3;
+  std::vector<ComponentPlan> components;
+  std::vector<ObjectPlan> children;
+  const Json* set = nullptr;
+  std::optional<bool> active;
+};
+
+// Templates read from the content folder keep their prepared form. Others (made in code) may
+// have their JSON changed between builds, so they are always built from it.
+class ContentTemplate : public ObjectTemplate {
+ public:
+  std::unique_ptr<ObjectPlan> plan;
+  bool unplannable = false;
+};
+
+bool gBuildPlans = true;
+size_t gPlannedBuilds = 0;
 
 std::pair<int, int> LineColumn(const std::string& text, size_t offset) {
   int line = 1, col = 1;
@@ -65,7 +115,7 @@ Asset* FindTemplate(std::string_view name, std::string* error) {
     if (error) *error = "template file " + path + " could not be read";
     return nullptr;
   }
-  auto t = std::make_unique<ObjectTemplate>();
+  auto t = std::make_unique<ContentTemplate>();
   t->assetName = std::string(name);
   t->root = std::move(*json);
   t->file = path;
@@ -261,13 +311,199 @@ void ApplyOverrides(SceneObject* root, const Json& set, LoadContext& ctx) {
   }
 }
 
+const std::set<std::string, std::less<>>& ObjectKeys() {
+  static const std::set<std::string, std::less<>> keys = {"name",     "tag",   "layer",      "active",   "position",
+                                                          "rotation", "scale", "components", "children", "template",
+                                                          "set",      "comment"};
+  return keys;
+}
+
+// Whether a transform value reads cleanly, and its value.
+template <class T>
+bool ReadsCleanly(const Json& j, T& out) {
+  LoadContext check;
+  Serializer<T>::Load(out, j, check);
+  return check.ok();
+}
+
+// Fills `plan` from an object description that has just built without a complaint. False when
+// anything in it would need the JSON build (then the template is always built from its JSON).
+bool Prepare(const Json& node, ObjectPlan& plan) {
+  if (!node.is_object()) return false;
+  plan.node = &node;
+  for (auto& [key, value] : node.items())
+    if (!ObjectKeys().count(key)) return false;
+  if (auto t = node.find("template"); t != node.end()) {
+    if (!t->is_string()) return false;
+    plan.placed = Assets::Find<ObjectTemplate>(t->get_ref<const std::string&>());
+    if (!plan.placed) return false;
+  }
+  if (auto it = node.find("name"); it != node.end()) {
+    if (!it->is_string()) return false;
+    plan.setsName = true;
+    plan.name = it->get<std::string>();
+  }
+  if (auto it = node.find("tag"); it != node.end()) {
+    if (!it->is_string()) return false;
+    plan.tag = &it->get_ref<const std::string&>();
+  }
+  if (auto it = node.find("layer"); it != node.end()) {
+    if (!it->is_string()) return false;
+    const int index = ProjectSettings::Current().LayerIndex(it->get_ref<const std::string&>());
+    if (index < 0) return false;
+    plan.layer = index;
+  }
+  if (auto it = node.find("position"); it != node.end()) {
+    Vec3 p;
+    if (!ReadsCleanly(*it, p)) return false;
+    plan.position = p;
+  }
+  if (auto it = node.find("rotation"); it != node.end()) {
+    float r = 0;
+    if (!ReadsCleanly(*it, r)) return false;
+    plan.rotation = r;
+  }
+  if (auto it = node.find("scale"); it != node.end()) {
+    if (it->is_array() && it->size() == 2) {
+      Vec2 s2;
+      if (!ReadsCleanly(*it, s2)) return false;
+      plan.scale2 = s2;
+    } else {
+      Vec3 s3;
+      if (!ReadsCleanly(*it, s3)) return false;
+      plan.scale3 = s3;
+    }
+  }
+  if (auto comps = node.find("components"); comps != node.end()) {
+    if (!comps->is_array()) return false;
+    for (const Json& cj : *comps) {
+      if (!cj.is_object()) return false;
+      auto t = cj.find("type");
+      if (t == cj.end() || !t->is_string()) return false;
+      ComponentPlan& cp = plan.components.emplace_back();
+      cp.entry = Registry::Find(t->get_ref<const std::string&>());
+      if (!cp.entry || !cp.entry->makeComponent) return false;
+      for (auto& [key, value] : cj.items()) {
+        if (key == "type") continue;
+        if (key == "enabled") {
+          if (!value.is_boolean()) return false;
+          cp.enabled = value.get<bool>();
+          continue;
+        }
+        const FieldInfo* f = cp.entry->type->FindField(key);
+        if (!f) return false;
+        cp.fields.push_back({f, &key, &value});
+      }
+    }
+  }
+  if (auto kids = node.find("children"); kids != node.end()) {
+    if (!kids->is_array()) return false;
+    plan.children.resize(kids->size());
+    for (size_t i = 0; i < kids->size(); ++i)
+      if (!Prepare((*kids)[i], plan.children[i])) return false;
+  }
+  if (auto set = node.find("set"); set != node.end()) {
+    if (!set->is_object()) return false;
+    plan.set = &*set;
+  }
+  if (auto active = node.find("active"); active != node.end()) {
+    if (!active->is_boolean()) return false;
+    plan.active = active->get<bool>();
+  }
+  return true;
+}
+
+SceneObject* BuildTemplateRoot(World& world, const ObjectTemplate& tmpl, SceneObject* parent, LoadContext& ctx);
+
+// BuildObject's steps, in its order, from a prepared description.
+SceneObject* BuildPlanned(World& world, const ObjectPlan& plan, SceneObject* parent, LoadContext& ctx) {
+  SceneObject* o = nullptr;
+  if (plan.placed) {
+    // Too deep: the JSON build says so in its own words.
+    if (gTemplateDepth >= kMaxTemplateDepth) return BuildObject(world, *plan.node, parent, ctx);
+    ObjectTemplate& tmpl = const_cast<ObjectTemplate&>(*plan.placed);
+    ++gTemplateDepth;
+    LoadContext inner(tmpl.file);
+    o = BuildTemplateRoot(world, tmpl, parent, inner);
+    ctx.AdoptFixups(inner, o);
+    if (!tmpl.errorsReported) {
+      Content::Report(inner);
+      tmpl.errorsReported = !LoadContext::sceneRootsOptional;
+    }
+    --gTemplateDepth;
+    if (!o) return nullptr;
+    if (plan.setsName) o->name = plan.name;
+  } else {
+    o = world.CreateObject(plan.name, parent);
+  }
+  if (plan.tag) o->tag = *plan.tag;
+  if (plan.layer) o->layer = *plan.layer;
+  if (plan.position) o->SetLocalPosition(*plan.position);
+  if (plan.rotation) o->SetLocalRotation(*plan.rotation);
+  if (plan.scale2) o->SetLocalScale({plan.scale2->x, plan.scale2->y, o->localScale().z});
+  else if (plan.scale3) o->SetLocalScale(*plan.scale3);
+
+  if (!plan.components.empty()) {
+    // The load path is kept as the JSON build keeps it: references record it for their messages.
+    LoadContext::Scope sc(ctx, "components");
+    for (size_t i = 0; i < plan.components.size(); ++i) {
+      LoadContext::Scope si(ctx, i);
+      const ComponentPlan& cp = plan.components[i];
+      Component* c = o->AddComponent(cp.entry->makeComponent());
+      SceneObject* before = ctx.currentObject;
+      ctx.currentObject = o;
+      for (const FieldPlan& f : cp.fields) {
+        LoadContext::Scope sf(ctx, *f.key);
+        f.field->load(c, *f.value, ctx);
+      }
+      ctx.currentObject = before;
+      if (cp.enabled) c->SetEnabled(*cp.enabled);
+    }
+  }
+  if (!plan.children.empty()) {
+    LoadContext::Scope sc(ctx, "children");
+    for (size_t i = 0; i < plan.children.size(); ++i) {
+      LoadContext::Scope si(ctx, i);
+      BuildPlanned(world, plan.children[i], o, ctx);
+    }
+  }
+  if (plan.set) {
+    LoadContext::Scope sc(ctx, "set");
+    ApplyOverrides(o, *plan.set, ctx);
+  }
+  if (plan.active) o->SetActive(*plan.active);
+  return o;
+}
+
+// Builds a template's root into `ctx` (a context of the template's own file): from its prepared
+// form once one exists, else from its JSON, preparing the form when that build was clean.
+SceneObject* BuildTemplateRoot(World& world, const ObjectTemplate& tmpl, SceneObject* parent, LoadContext& ctx) {
+  auto* kept = gBuildPlans ? dynamic_cast<ContentTemplate*>(const_cast<ObjectTemplate*>(&tmpl)) : nullptr;
+  if (kept && kept->plan) {
+    ++gPlannedBuilds;
+    return BuildPlanned(world, *kept->plan, parent, ctx);
+  }
+  const size_t errorsBefore = ctx.errors().size();
+  SceneObject* o = BuildObject(world, tmpl.root, parent, ctx);
+  if (kept && !kept->unplannable && o && ctx.errors().size() == errorsBefore) {
+    auto plan = std::make_unique<ObjectPlan>();
+    if (Prepare(tmpl.root, *plan)) kept->plan = std::move(plan);
+    else kept->unplannable = true;
+  }
+  return o;
+}
+
 }  // namespace
+
+void Content::SetBuildPlans(bool on) { gBuildPlans = on; }
+size_t Content::PlannedBuilds() { return gPlannedBuilds; }
 
 void Content::SetRoot(const std::string& dir) {
   auto& s = State();
   s.root = dir;
   s.templates.clear();
   s.data.clear();
+  s.kept.clear();
   Assets::SetProvider("template", FindTemplate, [] { return ListJson("templates"); });
   Assets::SetProvider("data", FindData, [] { return ListJson("data"); });
   IndexScenes();
@@ -277,15 +513,43 @@ const std::string& Content::Root() { return State().root; }
 
 std::string Content::PathOf(std::string_view relative) { return (fs::path(State().root) / relative).string(); }
 
-std::optional<Json> Content::ReadJson(const std::string& path, LoadContext& ctx) {
+namespace {
+
+bool ReadText(const std::string& path, std::string& text, LoadContext& ctx) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     ctx.Error("cannot open the file");
-    return std::nullopt;
+    return false;
   }
   std::stringstream ss;
   ss << in.rdbuf();
-  return ParseJson(ss.str(), ctx);
+  text = std::move(ss).str();
+  return true;
+}
+
+}  // namespace
+
+std::optional<Json> Content::ReadJson(const std::string& path, LoadContext& ctx) {
+  std::string text;
+  if (!ReadText(path, text, ctx)) return std::nullopt;
+  return ParseJson(text, ctx);
+}
+
+std::shared_ptr<const Json> Content::ReadJsonKept(const std::string& path, LoadContext& ctx) {
+  std::string text;
+  if (!ReadText(path, text, ctx)) return nullptr;
+  // Reading the file is cheap next to parsing it; comparing the whole text (not a time stamp,
+  // which may not change for an edit made within the same tick) catches every change.
+  auto& kept = State().kept;
+  if (auto it = kept.find(path); it != kept.end() && it->second.text == text) return it->second.json;
+  std::optional<Json> json = ParseJson(text, ctx);
+  if (!json) {
+    kept.erase(path);
+    return nullptr;
+  }
+  auto tree = std::make_shared<const Json>(std::move(*json));
+  kept[path] = {std::move(text), tree};
+  return tree;
 }
 
 namespace {
@@ -496,7 +760,7 @@ SceneObject* BuildObject(World& world, const Json& node, SceneObject* parent, Lo
     }
     ++gTemplateDepth;
     LoadContext inner(tmpl->file);
-    o = BuildObject(world, tmpl->root, parent, inner);
+    o = BuildTemplateRoot(world, *tmpl, parent, inner);
     // References inside the placed copy may name objects of the scene around it, which may
     // not exist yet: they resolve with the outer load.
     ctx.AdoptFixups(inner, o);
@@ -512,11 +776,8 @@ SceneObject* BuildObject(World& world, const Json& node, SceneObject* parent, Lo
     o = world.CreateObject(name, parent);
   }
 
-  static const std::set<std::string, std::less<>> kKeys = {"name",  "tag",        "layer",    "active", "position",
-                                                           "rotation", "scale",   "components", "children", "template",
-                                                           "set",   "comment"};
   for (auto& [key, value] : node.items())
-    if (!kKeys.count(key)) {
+    if (!ObjectKeys().count(key)) {
       LoadContext::Scope sc(ctx, key);
       ctx.Error("unknown object key '" + key + "'");
     }
@@ -561,7 +822,7 @@ SceneObject* Instantiate(const ObjectTemplate& tmpl, Vec3 position, float rotati
   World& world = parent ? parent->world() : World::Current();
   world.BeginBatch();
   LoadContext ctx(tmpl.file);
-  SceneObject* o = BuildObject(world, tmpl.root, parent, ctx);
+  SceneObject* o = BuildTemplateRoot(world, tmpl, parent, ctx);
   if (o) {
     ctx.rootObject = o;
     o->SetPosition(position);
@@ -597,7 +858,8 @@ bool LoadScene(World& world, const std::string& name) {
     return false;
   }
   LoadContext ctx(it->second);
-  auto json = Content::ReadJson(it->second, ctx);
+  // Playing again loads the same scene for every run: its parsed tree is kept.
+  std::shared_ptr<const Json> json = Content::ReadJsonKept(it->second, ctx);
   if (!json || !json->is_object()) {
     if (json) ctx.Error("expected a scene object");
     Content::Report(ctx);

@@ -26,6 +26,9 @@ class Content {
   /// Reads a JSON file (comments allowed). On failure records an error naming the file and
   /// the line and column, and returns nothing.
   static std::optional<Json> ReadJson(const std::string& path, LoadContext& ctx);
+  /// ReadJson for files read again and again (a scene built anew for each run): the parsed tree
+  /// is kept by path and handed out again while the file's text is unchanged. Null on failure.
+  static std::shared_ptr<const Json> ReadJsonKept(const std::string& path, LoadContext& ctx);
   /// Parses JSON text as ReadJson does; errors go to `ctx`, whose file names the source.
   static std::optional<Json> ParseJson(const std::string& text, LoadContext& ctx);
   /// Deepest nesting of lists and objects a file may have; the readers walk trees recursively.
@@ -35,6 +38,13 @@ class Content {
 
   /// Reads content/project.json into ProjectSettings::Current(). Errors are logged.
   static bool LoadProjectSettings();
+
+  /// Templates read from the content folder are built from a prepared form (their JSON with
+  /// every name looked up) after their first build without errors; the same objects, in the same
+  /// order. Off: always from the JSON (tests and benchmarks compare the two).
+  static void SetBuildPlans(bool on);
+  /// How many template copies were built from a prepared form so far.
+  static size_t PlannedBuilds();
 
   /// Logs every error of a load and remembers them for content checks.
   static void Report(const LoadContext& ctx);

@@ -155,11 +155,16 @@ Sprite* SpriteLibrary::Find(std::string_view fullName, std::string* error) {
     if (error) *error = "a sprite is named \"atlas/name\", not '" + std::string(fullName) + "'";
     return nullptr;
   }
-  std::string atlas(fullName.substr(0, slash));
+  std::string_view atlasName = fullName.substr(0, slash);
   std::string_view name = fullName.substr(slash + 1);
-  AtlasEntry& entry = LoadAtlas(atlas);
+  // Every sprite field of every spawn looks its sprite up here: a loaded atlas is found by
+  // the name's view, with no string made.
+  auto& atlases = State().atlases;
+  auto loaded = atlases.find(atlasName);
+  AtlasEntry& entry = loaded != atlases.end() && loaded->second.loaded ? loaded->second : LoadAtlas(std::string(atlasName));
   if (auto it = entry.sprites.find(name); it != entry.sprites.end()) return it->second.get();
   if (error) {
+    const std::string atlas(atlasName);
     if (!entry.readable && !entry.exists) *error = "no atlas '" + atlas + "'";
     else if (!entry.readable) *error = "atlas file " + entry.file + " could not be read";
     else *error = "atlas '" + atlas + "' has no sprite '" + std::string(name) + "'";

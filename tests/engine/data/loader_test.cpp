@@ -11,6 +11,7 @@
 #include "engine/data/content.h"
 #include "engine/data/content_check.h"
 #include "engine/data/data_asset.h"
+#include "tests/engine/data/object_dump.h"
 
 namespace tc::test {
 
@@ -72,6 +73,18 @@ class Probe : public Component {
   void Created() override { createdSawPartner = static_cast<bool>(partner) || !partner.handle().IsNull(); }
 };
 TC_REGISTER_COMPONENT(Probe);
+
+// Notes when its component is created and when its first frame comes, by object path.
+class Witness : public Component {
+  TC_COMPONENT(Witness, Component)
+  static std::vector<std::string>& Seen() {
+    static std::vector<std::string> seen;
+    return seen;
+  }
+  void Created() override { Seen().push_back("created " + object().Path()); }
+  void FirstFrame() override { Seen().push_back("first frame " + object().Path()); }
+};
+TC_REGISTER_COMPONENT(Witness);
 
 namespace {
 
@@ -343,6 +356,97 @@ TEST_F(LoaderTest, ATemplateThatContainsItselfIsStopped) {
   ASSERT_NE(t, nullptr);
   Instantiate(*t, {0, 0, 0});
   EXPECT_TRUE(log.Contains(LogLevel::Error, "templates nest too deep")) << log.Text();
+}
+
+// Every object key and field kind, references up, down and across, a disabled component, an
+// inactive child, placed templates renamed, moved, rescaled and overridden.
+TEST_F(LoaderTest, ACopyBuiltFromThePreparedTemplateEqualsOneBuiltFromItsJson) {
+  Write("templates/part.json", R"({"name": "Part", "layer": "Enemy", "tag": "Bit", "scale": [2, 3],
+    "components": [{"type": "Witness"}, {"type": "Probe", "hp": 4, "target": "..", "enabled": false}]})");
+  Write("templates/rig.json", R"({"name": "Rig", "position": [1, 2], "rotation": 30, "scale": [1, 1, 0.5],
+    "components": [{"type": "Probe", "hp": 7, "speed": 2.5, "armed": true, "title": "boss", "side": "Enemy",
+                    "offset": [0.5, -1], "tint": "#ff8000", "drops": [{"item": "coin", "weight": 3}],
+                    "target": "Arm/Hand", "partner": "Arm:Probe", "spawn": "crate", "loot": "loot"},
+                   {"type": "Witness"}],
+    "children": [
+      {"name": "Arm", "position": [0.5, 0], "components": [{"type": "Probe", "partner": "..:Probe"}, {"type": "Witness"}],
+       "children": [{"name": "Hand", "active": false, "components": [{"type": "Witness"}]}]},
+      {"template": "part", "name": "Left", "position": [-1, 0], "set": {"Probe.hp": 9, "Probe.enabled": true}},
+      {"template": "part", "scale": [0.5, 0.5]}]})");
+  Use();
+  LogCapture log;
+  World world;
+  auto* rig = Assets::Find<ObjectTemplate>("rig");
+  ASSERT_NE(rig, nullptr);
+  auto build = [&](const char* holderName) {
+    SceneObject* holder = world.CreateObject(holderName);
+    Witness::Seen().clear();
+    SceneObject* copy = Instantiate(*rig, {3, 4, 0}, 0, holder);
+    world.RunFrame(1.0f / 60);
+    std::string seen;
+    for (std::string line : Witness::Seen()) seen += line.replace(line.find(holder->Path()), holder->Path().size(), "~") + "\n";
+    return copy ? DumpTree(*copy, *holder) + seen : std::string("nothing built");
+  };
+  Content::SetBuildPlans(false);
+  const std::string fromJson = build("HolderOne");
+  Content::SetBuildPlans(true);
+  const std::string firstBuild = build("HolderTwo");  // the rig and the first part from JSON
+  const size_t plannedBefore = Content::PlannedBuilds();
+  const std::string fromPlan = build("HolderThree");
+  EXPECT_EQ(Content::PlannedBuilds(), plannedBefore + 3) << "the rig and both parts from their prepared forms";
+  EXPECT_EQ(log.Count(LogLevel::Error), 0) << log.Text();
+  EXPECT_NE(fromJson.find("created"), std::string::npos);
+  EXPECT_NE(fromJson.find("first frame"), std::string::npos);
+  EXPECT_EQ(firstBuild, fromJson);
+  EXPECT_EQ(fromPlan, fromJson);
+}
+
+// A reference left dangling names the same file and place whichever way its copy was built.
+TEST_F(LoaderTest, ADanglingReferenceInAPreparedTemplateNamesItsPlace) {
+  Write("templates/stray.json", R"({"name": "Stray", "components": [{"type": "Probe", "hp": 2, "target": "Nope"}]})");
+  Write("scenes/Strays.json", R"({"name": "Strays", "objects": [{"template": "stray"}, {"template": "stray"},
+                                                                {"template": "stray"}]})");
+  Use();
+  LogCapture log;
+  World world;
+  const size_t plannedBefore = Content::PlannedBuilds();
+  ASSERT_TRUE(LoadScene(world, "Strays"));
+  EXPECT_EQ(Content::PlannedBuilds(), plannedBefore + 2);
+  int dangling = 0;
+  for (const LogLine& line : log.lines())
+    dangling += line.text.find("stray.json: /components/0/target: dangling reference 'Nope'") != std::string::npos;
+  EXPECT_EQ(dangling, 3) << log.Text();
+}
+
+// Scenes are parsed once and kept; an edit to the file (here one that keeps its size) is read.
+TEST_F(LoaderTest, ASceneFileChangedOnDiskIsReadAgain) {
+  auto scene = [](const std::string& hp) {
+    return R"({"name": "Edit", "objects": [{"name": "A", "components": [{"type": "Probe", "hp": )" + hp + "}]}]}";
+  };
+  Write("scenes/Edit.json", scene("3"));
+  Use();
+  LogCapture log;
+  World world;
+  world.SetSceneLoader(LoadScene);
+  auto hp = [&] {
+    SceneObject* a = world.FindPath("/A");
+    return a && a->GetComponent<Probe>() ? a->GetComponent<Probe>()->hp : -1;
+  };
+  ASSERT_TRUE(world.LoadSceneNow("Edit"));
+  EXPECT_EQ(hp(), 3);
+  ASSERT_TRUE(world.LoadSceneNow("Edit"));
+  EXPECT_EQ(hp(), 3) << "loaded again unchanged";
+  Write("scenes/Edit.json", scene("4"));
+  ASSERT_TRUE(world.LoadSceneNow("Edit"));
+  EXPECT_EQ(hp(), 4);
+  Write("scenes/Edit.json", R"({"name": "Edit", "objects": [)");
+  EXPECT_FALSE(world.LoadSceneNow("Edit"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Edit.json: /: malformed JSON")) << log.Text();
+  EXPECT_EQ(world.FindPath("/A"), nullptr);
+  Write("scenes/Edit.json", scene("5"));
+  ASSERT_TRUE(world.LoadSceneNow("Edit"));
+  EXPECT_EQ(hp(), 5);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1) << log.Text();
 }
 
 }  // namespace
