@@ -36,6 +36,11 @@ struct Physics2D {
   static bool OverlapsCircle(const Collider2D& collider, Vec2 centre, float radius, uint32_t layerMask = kAllLayers);
   /// The first collider along `direction` within `length` world units.
   static RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float length, uint32_t layerMask = kAllLayers);
+  /// Not 0 when queries on `layerMask` that stay within the box from `lower` to `upper` meet
+  /// only static shapes (no moving one on those layers is near), and the same until a static
+  /// shape is made, freed, moved or changed. Under the same stamp the same query within the box
+  /// gives the same answer again, so a caller may keep the answer. 0: ask again.
+  static uint64_t StaticQueryStamp(uint32_t layerMask, Vec2 lower, Vec2 upper);
 };
 
 }  // namespace tc

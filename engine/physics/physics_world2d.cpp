@@ -1271,6 +1271,15 @@ RaycastHit2D PhysicsWorld2D::Raycast(Vec2 origin, Vec2 direction, float length, 
   return hit;
 }
 
+uint64_t PhysicsWorld2D::StaticQueryStamp(uint32_t layerMask, Vec2 lower, Vec2 upper) {
+  ApplyPending();
+  b2AABB box;
+  box.lowerBound = B2(lower);
+  box.upperBound = B2(upper);
+  if (index_->MovingTouch(layerMask, box)) return 0;
+  return index_->StaticStamp(layerMask);
+}
+
 // ---- the facade ----
 
 bool Physics2D::OverlapsCircle(const Collider2D& collider, Vec2 centre, float radius, uint32_t layerMask) {
@@ -1289,6 +1298,10 @@ void Physics2D::OverlapCircle(Vec2 centre, float radius, uint32_t layerMask, std
 
 RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float length, uint32_t layerMask) {
   return World::Current().System<PhysicsWorld2D>().Raycast(origin, direction, length, layerMask);
+}
+
+uint64_t Physics2D::StaticQueryStamp(uint32_t layerMask, Vec2 lower, Vec2 upper) {
+  return World::Current().System<PhysicsWorld2D>().StaticQueryStamp(layerMask, lower, upper);
 }
 
 }  // namespace tc

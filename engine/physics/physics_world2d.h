@@ -46,6 +46,8 @@ class PhysicsWorld2D : public WorldSystem {
   /// Whether OverlapCircle would list `collider`, tested on its own shapes only.
   bool OverlapsCircle(const Collider2D& collider, Vec2 centre, float radius, uint32_t layerMask);
   RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float length, uint32_t layerMask);
+  /// See Physics2D::StaticQueryStamp. Applies pending changes first, as the queries do.
+  uint64_t StaticQueryStamp(uint32_t layerMask, Vec2 lower, Vec2 upper);
 
   /// Collider pairs currently touching (diagnostics and tests).
   size_t PairCount() const { return pairs_.size(); }

@@ -3,6 +3,8 @@
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
 
+#include <atomic>
+
 namespace tc {
 
 void QueryIndex::Track(b2Body& body) {
@@ -29,6 +31,21 @@ void QueryIndex::Clear() {
   entries_.clear();
 }
 
+uint64_t QueryIndex::NextStamp() {
+  // One counter for every index: a world made after another never repeats its stamps.
+  static std::atomic<uint64_t> next{0};
+  return ++next;
+}
+
+uint64_t QueryIndex::StaticStamp(uint32_t mask) const { return Covers(mask) ? treeStamp_ : 0; }
+
+bool QueryIndex::MovingTouch(uint32_t mask, const b2AABB& box) const {
+  bool touch = false;
+  // The boxes the queries test moving fixtures by, before their shapes.
+  ForEachMoving(mask, [&](b2Fixture* f) { touch = touch || b2TestOverlap(f->GetAABB(0), box); });
+  return touch;
+}
+
 bool QueryIndex::Covers(uint32_t mask) const {
   if (odd_ > 0) return false;
   size_t moving = 0;
@@ -49,6 +66,7 @@ void QueryIndex::Add(b2Fixture* f, Entry& e) {
     b2AABB box;
     f->GetShape()->ComputeAABB(&box, body.GetTransform(), 0);
     e.proxy = tree_.CreateProxy(box, f);
+    treeStamp_ = NextStamp();
     return;
   }
   e.layer = __builtin_ctz(bits);
@@ -66,6 +84,7 @@ void QueryIndex::Remove(b2Fixture* f, Entry& e) {
   if (e.proxy >= 0) {
     tree_.DestroyProxy(e.proxy);
     e.proxy = -1;
+    treeStamp_ = NextStamp();
   }
   if (e.layer >= 0) {
     auto& list = moving_[static_cast<size_t>(e.layer)];

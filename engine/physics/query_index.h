@@ -2,6 +2,7 @@
 // Fixtures sorted for queries: those of static bodies in a tree of their own, the others listed
 // by layer. A ray that asks only for layers where little moves (the ground under a walker) then
 // walks a few terrain pieces instead of every body of a crowd in Box2D's one tree.
+#include <box2d/b2_collision.h>
 #include <box2d/b2_dynamic_tree.h>
 
 #include <array>
@@ -32,6 +33,13 @@ class QueryIndex {
   /// of the usual kind (one child, one layer) and few moving ones lie on those layers.
   bool Covers(uint32_t mask) const;
   const b2DynamicTree& tree() const { return tree_; }
+  /// Changes whenever the tree of static fixtures does (a fixture in it made, freed, moved or
+  /// changed, on any layer: the order of the walk, and with it the answer in a tie, depends on
+  /// them all); unique in the process. 0 when the index does not answer queries on `mask`.
+  uint64_t StaticStamp(uint32_t mask) const;
+  /// Whether a moving fixture on the layers of `mask` has its box touching `box`. When none
+  /// has, a query that stays within `box` meets only the tree's fixtures.
+  bool MovingTouch(uint32_t mask, const b2AABB& box) const;
   /// The moving fixtures on the layers of `mask`, in no particular order.
   template <class F>
   void ForEachMoving(uint32_t mask, F&& f) const {
@@ -46,6 +54,7 @@ class QueryIndex {
     size_t slot = 0;
     bool odd = false;
   };
+  static uint64_t NextStamp();
   void Add(b2Fixture* f, Entry& e);
   void Remove(b2Fixture* f, Entry& e);
 
@@ -53,6 +62,7 @@ class QueryIndex {
   b2DynamicTree tree_;
   std::array<std::vector<b2Fixture*>, 16> moving_;
   int odd_ = 0;  // fixtures with several children or layers: the index answers nothing then
+  uint64_t treeStamp_ = NextStamp();
 };
 
 }  // namespace tc

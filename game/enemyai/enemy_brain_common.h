@@ -2,6 +2,7 @@
 // What the enemy brains share: the run's hero, the pause test and the distance to the target.
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
+#include "game/units/ground_probe.h"
 #include "game/units/unit_base.h"
 
 namespace tc {
@@ -19,6 +20,21 @@ void DisableOnDeath(Component& brain, UnitBase* user);
 
 class Movement;
 
+/// What a walker's last look over the ground ahead found. The same feet, facing the same way,
+/// over terrain that has not changed since, find the same again: the look is kept under the
+/// query stamp of the ground layers and the colliders it met, so a unit waiting at an
+/// edge or standing still probes once instead of every frame.
+struct GapLook {
+  uint64_t stamp = 0;  // 0: nothing kept
+  uint32_t mask = 0;
+  bool triggers = true;  // the project's queriesHitTriggers when it looked
+  uint32_t feetX = 0, feetY = 0, dir = 0, edgeLook = 0, maxGap = 0;  // bit for bit
+  bool ahead = false;     // ground just ahead: the walk goes on
+  bool standing = false;  // ground under the feet (looked for only when none is ahead)
+  int beyond = -1;        // the first step past the edge with ground in reach; -1: none
+  GroundProbeWitness met;
+};
+
 /// How a walking brain gets over the holes of the run's terrain instead of walking into them.
 struct GapCrossing {
   TC_RECORD(GapCrossing)
@@ -28,6 +44,7 @@ struct GapCrossing {
   Vec2 hop{6.5f, 10};     // velocity of the jump across, world units per second (x along the walk)
   float hopCooldown = 1;  // seconds between jumps
   float sinceHop = 1e9f;  // seconds since the last jump
+  GapLook look;           // not saved: found again on the first look
 
   template <class D>
   static void Describe(D& d) {

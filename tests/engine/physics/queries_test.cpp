@@ -340,5 +340,91 @@ TEST_F(QueriesTest, RaysAndCirclesAgreeWithEveryShapeTestedInTurnAsBodiesComeGoM
   }
 }
 
+// A caller may keep a ray's answer while the static query stamp of the ray's box holds: asked
+// again then, the ray must give the same hit. The world changes a little each round: moving
+// bodies come, go, move and sleep; now and then a static shape does.
+TEST_F(QueriesTest, ARayAskedAgainUnderAnUnchangedStaticStampGivesTheSameHit) {
+  Random::Seed(11);
+  std::vector<SceneObject*> moving;
+  std::vector<SceneObject*> statics;
+  const auto make = [&](bool dynamic) {
+    SceneObject* o = OnLayer("T", {Random::Range(-20.0f, 20.0f), Random::Range(-5.0f, 5.0f)}, Random::Range(0, 3));
+    if (dynamic) Body(o, Random::Range(0, 2) ? RigidbodyType2D::Dynamic : RigidbodyType2D::Kinematic);
+    else if (Random::Range(0, 2)) Body(o, RigidbodyType2D::Static);  // or a collider with no body: static too
+    if (Random::Range(0, 2) == 0) Box(o, {Random::Range(0.3f, 3.0f), Random::Range(0.3f, 3.0f)}, Random::Range(0, 4) == 0);
+    else Circle(o, Random::Range(0.2f, 1.5f), Random::Range(0, 4) == 0);
+    (dynamic ? moving : statics).push_back(o);
+  };
+  for (int i = 0; i < 20; ++i) make(false);
+  for (int i = 0; i < 6; ++i) make(true);
+  Steps(1);
+  struct Kept {
+    Vec2 from, dir;
+    float length = 0;
+    uint32_t mask = 0;
+    uint64_t stamp = 0;
+    RaycastHit2D hit;
+  };
+  std::vector<Kept> rays;
+  for (int r = 0; r < 60; ++r) {
+    Kept k;
+    k.from = {Random::Range(-22.0f, 22.0f), Random::Range(-6.0f, 6.0f)};
+    k.dir = Vec2{Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f)}.Normalized();
+    k.length = Random::Range(0.5f, 8.0f);
+    if (r % 2) {  // straight down onto a static shape
+      k.from = statics[static_cast<size_t>(r / 2) % statics.size()]->position().xy() + Vec2{Random::Range(-0.3f, 0.3f), 4};
+      k.dir = {0, -1};
+    }
+    k.mask = r % 3 == 0 ? Bit(1) : r % 3 == 1 ? Bit(0) | Bit(2) : Physics2D::kAllLayers;
+    rays.push_back(k);
+  }
+  const auto box = [](const Kept& k, Vec2& lower, Vec2& upper) {
+    const Vec2 to = k.from + k.dir * k.length;
+    lower = Vec2{std::fmin(k.from.x, to.x), std::fmin(k.from.y, to.y)} - Vec2{0.1f, 0.1f};
+    upper = Vec2{std::fmax(k.from.x, to.x), std::fmax(k.from.y, to.y)} + Vec2{0.1f, 0.1f};
+  };
+  int comparedKept = 0;
+  for (int round = 0; round < 80; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    for (int i = 0; i < 2 && !moving.empty(); ++i) {
+      SceneObject* o = moving[static_cast<size_t>(Random::Range(0, static_cast<int>(moving.size())))];
+      switch (Random::Range(0, 4)) {
+        case 0: o->SetPosition(Vec3{Random::Range(-20.0f, 20.0f), Random::Range(-5.0f, 5.0f), 0}); break;
+        case 1: o->SetActive(!o->activeSelf()); break;
+        case 2: o->GetComponent<Rigidbody2D>()->SetVelocity({Random::Range(-3.0f, 3.0f), 0}); break;
+        default: o->GetComponent<Rigidbody2D>()->Sleep();
+      }
+    }
+    if (round % 5 == 4) {
+      switch (Random::Range(0, 4)) {
+        case 0: make(false); break;
+        case 1: make(true); break;
+        case 2: statics.back()->SetPosition(Vec3{Random::Range(-20.0f, 20.0f), Random::Range(-5.0f, 5.0f), 0}); break;
+        default: {
+          const auto at = static_cast<size_t>(Random::Range(0, static_cast<int>(statics.size())));
+          world.Destroy(statics[at]);
+          statics.erase(statics.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+      }
+    }
+    Steps(1);
+    for (Kept& k : rays) {
+      Vec2 lower, upper;
+      box(k, lower, upper);
+      const uint64_t stamp = Physics2D::StaticQueryStamp(k.mask, lower, upper);
+      const RaycastHit2D hit = Physics2D::Raycast(k.from, k.dir, k.length, k.mask);
+      if (stamp != 0 && stamp == k.stamp) {
+        ++comparedKept;
+        ASSERT_EQ(hit.collider, k.hit.collider) << "ray from " << k.from.x << "," << k.from.y;
+        EXPECT_EQ(hit.fraction, k.hit.fraction);
+        EXPECT_EQ(hit.point, k.hit.point);
+      }
+      k.stamp = stamp;
+      k.hit = hit;
+    }
+  }
+  EXPECT_GT(comparedKept, 0) << "some answers were kept across rounds";
+}
+
 }  // namespace
 }  // namespace tc::test

@@ -1,5 +1,7 @@
 // Enemy brains: decisions at the range boundaries, the mech's one-action gate, the rex's busy
 // state, pausing and death; turning toward the nearest target.
+#include <functional>
+
 #include "game/enemyai/enemy_basic_ai.h"
 #include "game/enemyai/enemy_mech_ai.h"
 #include "game/enemyai/enemy_rex_ai.h"
@@ -136,6 +138,73 @@ TEST_F(Brains, AWalkerJumpsAHoleItCanClearAndWaitsAtTheEdgeOfOneItCannot) {
       EXPECT_EQ(command, "none") << "it does not walk into a hole it cannot clear";
       EXPECT_GT(brain->gaps.sinceHop, 1e8f) << "and does not jump";
     }
+  }
+}
+
+// A walker that keeps still looks at the same ground frame after frame; whatever changes there
+// (shapes made or freed, a body moved into the way, a sensor made solid) must reach its next look.
+TEST_F(Brains, AWalkerStandingStillSeesTheGroundAheadChange) {
+  AddBody(enemy->object());  // weightless and never pushed (no walking force): the feet stay put
+  auto* brain = enemy->object().AddComponent<EnemyBasicAI>();
+  brain->weaponRange = 2;
+  brain->moveRange = 40;
+  brain->movement = movement;
+  const int ground = ProjectSettings::Current().LayerIndex("Ground");
+  // A static sensor on the ground's layer over the hole, just ahead of the edge.
+  auto sensorInHole = [&] {
+    SceneObject* s = world.CreateObject("Sensor");
+    s->layer = ground;
+    s->SetPosition({7.8f, -0.5f, 0});
+    auto* box = s->AddComponent<BoxCollider2D>();
+    box->isTrigger = true;
+    return box;
+  };
+  BoxCollider2D* sensor = nullptr;
+  const struct {
+    const char* name;
+    float holeFrom, holeTo;  // a wide hole between the hero (at 0) and the enemy, or none
+    bool withSensor;
+    const char* before;
+    std::function<void()> change;
+    bool atOnce;  // the brain looks again in the same frame, before a physics step rebuilds anything
+    const char* after;
+  } cases[] = {
+      {"a block laid across the hole", -4, 8.5f, false, "none", [&] { Ground(-4, 8.5f); }, false, "forward"},
+      {"a moving body pushed into the hole", -4, 8.5f, false, "none",
+       [&] {
+         SceneObject* crate = world.CreateObject("Crate");
+         crate->layer = ground;
+         crate->SetPosition({7.8f, -0.5f, 0});
+         AddBody(*crate);
+       },
+       false, "forward"},
+      {"a sensor in the hole made solid", -4, 8.5f, true, "none", [&] { sensor->SetTrigger(false); }, true, "forward"},
+      {"the block ahead taken away", 8.5f, 8.5f, false, "forward", [&] { world.Destroy(grounds.front()); }, false,
+       "none"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (SceneObject* g : grounds) world.Destroy(g);
+    grounds.clear();
+    for (SceneObject* r : world.roots())
+      if (r->name == "Crate" || r->name == "Sensor") world.Destroy(r);
+    Ground(-50, c.holeFrom);
+    Ground(c.holeTo, 50);
+    sensor = c.withSensor ? sensorInHole() : nullptr;
+    // 0.3 past the far edge of the hole, facing the hero across it, a hair over the ground so
+    // that nothing pushes it
+    enemy->object().SetPosition({8.8f, 0.55f, 0});
+    Frames(2);
+    EXPECT_EQ(Step(), c.before);
+    EXPECT_EQ(Step(), c.before) << "the same again while nothing changes";
+    c.change();
+    if (c.atOnce) {
+      brain->Frame();
+      EXPECT_EQ(Command(), c.after);
+      continue;
+    }
+    Frames(1);  // what is destroyed goes at the end of the frame
+    EXPECT_EQ(Step(), c.after);
   }
 }
 
