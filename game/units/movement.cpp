@@ -153,13 +153,22 @@ bool Movement::StepUp(float direction) {
   if (!rb || !ground) return false;
   if (!solidsFound_) FindSolids();
   const ProjectSettings& settings = ProjectSettings::Current();
+  // Where the transform puts the shapes: a lift made in a frame without a physics step since has
+  // not reached Box2D yet, and must not be made twice.
+  const Vec2 shift = rb->object().position().xy() - rb->position();
+  auto bounds = [&](const Collider2D& c, Vec2& lo, Vec2& hi) {
+    if (c.isTrigger || !c.IsActiveAndEnabled() || !c.WorldBounds(lo, hi)) return false;
+    lo = lo + shift;
+    hi = hi + shift;
+    return true;
+  };
   Vec2 lower, upper;
   bool any = false;
   uint32_t bumps = 0;  // the layers the unit's shapes collide with
   for (const Ref<Collider2D>& ref : solids_) {
     Collider2D* c = ref.Get();
     Vec2 lo, hi;
-    if (!c || c->isTrigger || !c->IsActiveAndEnabled() || !c->WorldBounds(lo, hi)) continue;
+    if (!c || !bounds(*c, lo, hi)) continue;
     lower = any ? Vec2{std::fmin(lower.x, lo.x), std::fmin(lower.y, lo.y)} : lo;
     upper = any ? Vec2{std::fmax(upper.x, hi.x), std::fmax(upper.y, hi.y)} : hi;
     any = true;
@@ -168,12 +177,19 @@ bool Movement::StepUp(float direction) {
   if (!any) return false;
   const uint32_t floor = ground->groundMask();
   const float bottom = lower.y;
+  const Vec2 velocity = rb->velocity();
+  // Pushing and not moving: against a face, or caught on the rounded corner of a block of the
+  // same height (the seam between two blocks).
+  constexpr float kBlockedSpeed = 0.1f;  // world units per second
+  constexpr int kBlockedFrames = 3;
+  blockedFrames_ = std::fabs(velocity.x) < kBlockedSpeed ? blockedFrames_ + 1 : 0;
+  const bool blocked = blockedFrames_ >= kBlockedFrames;
   // A face at the feet, as far ahead as this frame's walk (and a little) takes the unit. The look
   // starts at the middle: the body's box may reach past the feet, over the ledge already.
   constexpr float kFootLift = 0.015f;  // world units over the feet's bottom: clear of the ground they stand on
   constexpr float kReach = 0.15f;
   const float middle = (lower.x + upper.x) * 0.5f;
-  const float ahead = (upper.x - lower.x) * 0.5f + kReach + std::fabs(rb->velocity().x) * Time::DeltaTime();
+  const float ahead = (upper.x - lower.x) * 0.5f + kReach + std::fabs(velocity.x) * Time::DeltaTime();
   const Vec2 dir{direction, 0};
   // Standing: the ground check says so, or the feet rest on ground at either end (the middle may
   // be over the seam between two blocks, the front against the next one's edge).
@@ -185,14 +201,15 @@ bool Movement::StepUp(float direction) {
     if (!resting) return false;
   }
   RaycastHit2D face = FirstSolid({middle, bottom + kFootLift}, dir, ahead, floor, rb);
-  // Pushing and not moving with nothing at the feet to see: caught on the rounded corner of a
-  // block of the same height (the seam between two blocks). A lift of a skin frees it.
-  constexpr float kBlockedSpeed = 0.1f;  // world units per second
-  constexpr int kBlockedFrames = 3;
-  blockedFrames_ = std::fabs(rb->velocity().x) < kBlockedSpeed ? blockedFrames_ + 1 : 0;
+  if (face && std::fabs(face.normal.x) < kSteepFace) {
+    // A slope, which the physics walks up; pushing and not moving, the feet are caught at its
+    // foot on the seam between the block's convex pieces, and are freed as on a corner.
+    if (!blocked) return false;
+    face = {};
+  }
   float rise = 0;
+  float lead = 0;  // seconds before the last of the shapes that would meet the face gets there
   if (face) {
-    if (std::fabs(face.normal.x) < kSteepFace) return false;
     // Its top, found from a step's height above the feet: a taller ledge holds the look's start
     // inside it and gives nothing.
     constexpr float kOnto = 0.08f;  // world units past the face where the top is read
@@ -201,21 +218,40 @@ bool Movement::StepUp(float direction) {
     if (!top) return false;
     rise = top.point.y - bottom;
     if (rise <= 0) return false;
-  } else if (blockedFrames_ < kBlockedFrames) {
+    // Lifted too early, the unit would sink back under the top before its feet reached the face
+    // (across a narrow gap): wait until they are about to.
+    constexpr float kTouching = 0.03f;  // world units: a shape this close is at the face
+    constexpr float kMostLead = 0.04f;  // seconds
+    const float speed = std::fabs(velocity.x);
+    for (const Ref<Collider2D>& ref : solids_) {
+      Collider2D* c = ref.Get();
+      Vec2 lo, hi;
+      if (!c || !bounds(*c, lo, hi) || lo.y >= top.point.y) continue;
+      const float gap = (face.point.x - (direction > 0 ? hi.x : lo.x)) * direction;
+      if (gap <= kTouching) continue;
+      if (speed < kBlockedSpeed) return false;
+      lead = std::fmax(lead, gap / speed);
+    }
+    if (lead > kMostLead) return false;
+  } else if (!blocked) {
     return false;
   }
+  // The lift also makes up for the fall until the last shape is over the top.
+  const float fallTime = lead + Time::kFixedDeltaTime;
+  const float fall = 0.5f * std::fabs(settings.gravity.y) * rb->gravityScale * fallTime * fallTime;
+  const float lift = rise + kStepSkin + (face ? fall : 0);
   // Head room: nothing the unit bumps into over its box, as high as the lift.
   constexpr float kEdge = 0.02f;  // world units inside the box's sides
-  const float lift = rise + kStepSkin;
   for (float x : {lower.x + kEdge, (lower.x + upper.x) * 0.5f, upper.x - kEdge})
     if (FirstSolid({x, upper.y - kEdge}, {0, 1}, lift + kEdge, bumps, rb)) return false;
-  // And over the ledge, where the raised front walks on.
-  if (FirstSolid({middle, bottom + lift + kFootLift}, dir, ahead, bumps, rb)) return false;
+  // And over the ledge, where the raised front walks on (a slope there is walked up).
+  if (RaycastHit2D wall = FirstSolid({middle, bottom + lift + kFootLift}, dir, ahead, bumps, rb);
+      wall && std::fabs(wall.normal.x) >= kSteepFace)
+    return false;
   SceneObject& o = rb->object();
   const Vec3 p = o.position();
   o.SetPosition({p.x, p.y + lift, p.z});
-  const Vec2 v = rb->velocity();
-  if (v.y < 0) rb->SetVelocity({v.x, 0});
+  if (velocity.y < 0) rb->SetVelocity({velocity.x, 0});
   blockedFrames_ = 0;
   return true;
 }

@@ -2,9 +2,11 @@
 // cooldown and refill, stamina, drop-through and its cooldown, the speed clamp, stepping up.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/project_settings.h"
 #include "engine/physics/box_collider2d.h"
+#include "engine/physics/polygon_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "game/units/continuous_movement.h"
 #include "game/units/ground_checker.h"
@@ -348,6 +350,111 @@ TEST_F(MovementTest, AnAirborneWalkerIsNotLiftedOntoALedge) {
   EXPECT_LE(highest, 0.7f + 1e-3f) << "never lifted above where it started";
   EXPECT_LT(w.unit->object().position().y, 0) << "it fell down the face";
 }
+
+// The runner hero's shape at its walking pace: a body box wider than the feet and a little above
+// them, feet that grip, and blocks laid with narrow gaps between them. Lifted as soon as the face
+// came in sight, the runner sank back under the top over the gap and hung on the face.
+struct RunCase {
+  const char* name;
+  float gap;   // world units between the floor's end (x 2) and the next block
+  float rise;  // world units: the next block's top over the floor
+  bool walksOn;
+};
+
+class RunOnto : public MovementTest, public ::testing::WithParamInterface<RunCase> {
+ protected:
+  struct Runner {
+    SceneObject* object;
+    Movement* move;
+  };
+  /// A floor ending at x 2 and the next block, at height `y`.
+  void MakeLane(const RunCase& c, float y) {
+    const int ground = ProjectSettings::Current().LayerIndex("Ground");
+    auto outline = [&](const char* name, std::vector<Vec2> points) {
+      SceneObject* o = world.CreateObject(name);
+      o->layer = ground;
+      o->SetPosition({0, y, 0});
+      auto* p = o->AddComponent<PolygonCollider2D>();
+      p->friction = 0.1f;
+      p->points = std::move(points);
+    };
+    outline("Floor", {{-20, -4}, {2, -4}, {2, 0}, {-20, 0}});
+    const float x = 2 + c.gap;
+    outline("Next", {{x, -4}, {40, -4}, {40, c.rise}, {x, c.rise}});
+  }
+  /// The hero's shapes, mass, walk and step height, its feet at (x, y).
+  Runner MakeRunner(float x, float y) {
+    UnitBase* u = MakeUnit("Runner", 100, 0, x);
+    SceneObject& o = u->object();
+    o.layer = ProjectSettings::Current().LayerIndex("Fighter");
+    o.SetPosition({x, y, 0});
+    u->isFacingRight = true;
+    auto* body = o.AddComponent<Rigidbody2D>();
+    body->mass = 3;
+    body->freezeRotation = true;
+    auto* box = o.AddComponent<BoxCollider2D>();
+    box->size = {1.8f, 3};
+    box->offset = {0, 1.65f};
+    box->friction = 0;
+    SceneObject* feetObj = world.CreateObject("Feet", &o);
+    feetObj->SetLocalPosition({0, 0.1f, 0});
+    auto* feet = feetObj->AddComponent<BoxCollider2D>();
+    feet->size = {1.6f, 0.2f};
+    feet->friction = 0.6f;
+    SceneObject* checkObj = world.CreateObject("GroundCheck", &o);
+    checkObj->SetLocalPosition({0, -0.02f, 0});
+    auto* checker = checkObj->AddComponent<GroundChecker>();
+    checker->groundLayers = {"Ground"};
+    auto* m = o.AddComponent<Movement>();
+    m->user = u;
+    m->body = body;
+    m->grndChk = checker;
+    m->groundCollider = feet;
+    m->moveDir = {1, 0};
+    m->moveSpd = 5400;
+    m->maxSpd = 8;
+    m->fwdSpdAmp = 1;
+    m->stepHeight = 0.6f;
+    return {&o, m};
+  }
+};
+
+TEST_P(RunOnto, TheRunnerWalksOnOverLowLedgesAcrossGaps) {
+  const RunCase& c = GetParam();
+  // Lanes far apart, each runner starting a tenth further on: between them they meet the face at
+  // every point of a physics step (the steps and the frames come in a cycle of 0.1 s, 0.8 units).
+  constexpr int kLanes = 8;
+  constexpr float kLaneHeight = 10;
+  std::vector<Runner> runners;
+  for (int i = 0; i < kLanes; ++i) {
+    MakeLane(c, kLaneHeight * static_cast<float>(i));
+    runners.push_back(MakeRunner(-4 + 0.1f * static_cast<float>(i), kLaneHeight * static_cast<float>(i)));
+  }
+  Seconds(0.3);
+  for (int f = 0; f < 150; ++f) {
+    for (Runner& r : runners) r.move->Forward();
+    Frames(1);
+  }
+  for (int i = 0; i < kLanes; ++i) {
+    SCOPED_TRACE("lane " + std::to_string(i));
+    const Vec3 at = runners[static_cast<size_t>(i)].object->position();
+    const float y = at.y - kLaneHeight * static_cast<float>(i);
+    if (c.walksOn) {
+      EXPECT_GT(at.x, 12) << "walked on";
+      EXPECT_NEAR(y, c.rise, 0.06f) << "on the next block's top";
+    } else {
+      EXPECT_LT(at.x, 2 + c.gap) << "stopped at the block's face";
+      EXPECT_NEAR(y, 0, 0.06f) << "on the floor";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RunOnto,
+                         ::testing::Values(RunCase{"LedgeAcrossANarrowGap", 0.5f, 0.35f, true},
+                                           RunCase{"LowLedgeAcrossANarrowGap", 0.5f, 0.1f, true},
+                                           RunCase{"SameHeightAcrossANarrowGap", 0.5f, 0, true},
+                                           RunCase{"WallAcrossANarrowGap", 0.5f, 0.8f, false}),
+                         [](const ::testing::TestParamInfo<RunCase>& p) { return std::string(p.param.name); });
 
 TEST_F(MovementTest, MoveToPushesTowardsThePointWhileSlowerThanTheLimit) {
   Walker w = MakeWalker(0, 0);
