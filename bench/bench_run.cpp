@@ -4,12 +4,18 @@
 // while the run's own spawners stand still. Each frame is timed whole (logic and physics) and
 // its physics step on its own; a bare Box2D world that mirrors the scene's bodies
 // (same bodies, shapes, types, filters, poses, velocities and sleep) is stepped as often as the
-// frame stepped, with the same time step and iterations. The run frame's last line is the ratio
+// frame stepped, from where the scene stood before the frame and after it ran (so both worlds
+// step after other work), with the same time step and iterations. The run frame's last line is the ratio
 // of the run frame to those bare steps. The crowd frames do the same at 1,000 and 2,000 live
 // units with the hero invulnerable (a crowd that size would end the run), and print the same
 // ratio for each as crowd-frame-ratio.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 #include <chrono>
 #include <cmath>
@@ -208,8 +214,12 @@ class BareMirror {
   uint64_t generation_ = 0;
 };
 
-// Each iteration runs one frame of the scene, then brings the mirror level with it and steps the
-// mirror as many times as the frame stepped; only the frame and the mirror's steps are timed.
+// Each iteration runs one frame of the scene, then steps the mirror as many times as the frame
+// stepped, from where the scene stood before that frame: the mirror was brought level with the
+// scene at the end of the last iteration, and like the scene's own Box2D it steps after a
+// frame's worth of other work. Only the frame and the mirror's steps are timed. A second mirror,
+// stepped right after it was brought level (every body and fixture of it just read and
+// written, so in the caches), is timed the same way for the record.
 void TimeFrames(benchmark::State& state, int liveUnits, bool invulnerableHero, bool beamOn) {
   TimedRunScene scene(liveUnits, invulnerableHero);
   if (!scene.error.empty()) {
@@ -230,26 +240,36 @@ void TimeFrames(benchmark::State& state, int liveUnits, bool invulnerableHero, b
   const int unitsAtStart = bench::LiveUnits(*scene.world);
   const int spawnedAtStart = scene.spawned();
   BareMirror bare(scene.physics->box2d());
+  BareMirror warm(scene.physics->box2d());
+  bare.Sync();
   PhysicsTimes& physics = scene.stopwatch->times;
   physics = {};
-  double frameSeconds = 0, bareSeconds = 0;
+  double frameSeconds = 0, bareSeconds = 0, warmSeconds = 0;
   long bareSteps = 0;
+  // Under `valgrind --tool=callgrind --collect-atstart=no` only the timed frames are counted
+  // (the set-up and warm-up would otherwise swamp them); a no-op elsewhere.
+  CALLGRIND_TOGGLE_COLLECT;
   for (auto _ : state) {
     const long stepsBefore = physics.steps;
     auto t0 = Clock::now();
     scene.world->RunFrame(Time::kHeadlessFrameTime);
     auto t1 = Clock::now();
-    scene.Replenish();
-    bare.Sync();
     const long steps = physics.steps - stepsBefore;
-    auto t2 = Clock::now();
     for (long i = 0; i < steps; ++i) bare.Step(Time::kFixedDeltaTime);
+    auto t2 = Clock::now();
+    scene.Replenish();
+    warm.Sync();
     auto t3 = Clock::now();
+    for (long i = 0; i < steps; ++i) warm.Step(Time::kFixedDeltaTime);
+    auto t4 = Clock::now();
+    bare.Sync();
     frameSeconds += Seconds(t0, t1);
-    bareSeconds += Seconds(t2, t3);
+    bareSeconds += Seconds(t1, t2);
+    warmSeconds += Seconds(t3, t4);
     bareSteps += steps;
     state.SetIterationTime(Seconds(t0, t1));
   }
+  CALLGRIND_TOGGLE_COLLECT;
   if (!scene.error.empty()) {
     state.SkipWithError(scene.error.c_str());
     return;
@@ -260,6 +280,7 @@ void TimeFrames(benchmark::State& state, int liveUnits, bool invulnerableHero, b
   state.counters["physics_ms"] = physics.seconds / frames * 1e3;
   state.counters["box2d_in_run_ms"] = physics.box2dMs / frames;
   state.counters["bare_ms"] = bareSeconds / frames * 1e3;
+  state.counters["bare_warm_ms"] = warmSeconds / frames * 1e3;
   state.counters["bare_step_ms"] = bareSteps > 0 ? bareSeconds / static_cast<double>(bareSteps) * 1e3 : 0;
   state.counters["steps_per_frame"] = static_cast<double>(physics.steps) / frames;
   state.counters["units_start"] = unitsAtStart;
@@ -315,9 +336,10 @@ int main(int argc, char** argv) {
     auto& m = it->second;
     std::printf(
         "run frame%s, %.0f live units (%.0f at the end), %.0f bodies: %.3f ms/frame = logic %.3f + physics %.3f "
-        "(Box2D inside %.3f); bare Box2D %.3f ms/frame (%.3f ms/step, %.2f steps/frame); %d errors logged\n",
+        "(Box2D inside %.3f); bare Box2D %.3f ms/frame (%.3f ms/step, %.2f steps/frame; %.3f ms/frame stepped at once "
+        "after it was brought level); %d errors logged\n",
         laser ? " with the hero's beam on" : "", m["units_start"], m["units_end"], m["bodies"], m["frame_ms"],
-        m["logic_ms"], m["physics_ms"], m["box2d_in_run_ms"], m["bare_ms"], m["bare_step_ms"], m["steps_per_frame"],
+        m["logic_ms"], m["physics_ms"], m["box2d_in_run_ms"], m["bare_ms"], m["bare_step_ms"], m["steps_per_frame"], m["bare_warm_ms"],
         errors);
     ratio[laser] = m["ratio"];
   }
@@ -329,9 +351,10 @@ int main(int argc, char** argv) {
     auto& m = crowd->second;
     std::printf(
         "crowd frame, %.0f live units (%.0f at the end), %.0f bodies, %.0f contacts: %.3f ms/frame = logic %.3f + "
-        "physics %.3f (Box2D inside %.3f); bare Box2D %.3f ms/frame\n",
+        "physics %.3f (Box2D inside %.3f); bare Box2D %.3f ms/frame (%.3f stepped at once after it was brought "
+        "level)\n",
         m["units_start"], m["units_end"], m["bodies"], m["contacts"], m["frame_ms"], m["logic_ms"], m["physics_ms"],
-        m["box2d_in_run_ms"], m["bare_ms"]);
+        m["box2d_in_run_ms"], m["bare_ms"], m["bare_warm_ms"]);
     std::printf("crowd-frame-ratio %s %.3f\n", units, m["ratio"]);
   }
   benchmark::Shutdown();

@@ -23,7 +23,11 @@ enum CallbackBits : uint32_t {
   kCallFrame = 1u << 0,
   kCallPhysicsStep = 1u << 1,
   kCallFirstFrame = 1u << 2,
-  kCallContacts = 1u << 3,  // any of TriggerEnter, TriggerStay, TriggerExit, CollisionEnter
+  kCallTriggerEnter = 1u << 3,
+  kCallTriggerStay = 1u << 4,
+  kCallTriggerExit = 1u << 5,
+  kCallCollisionEnter = 1u << 6,
+  kCallContacts = kCallTriggerEnter | kCallTriggerStay | kCallTriggerExit | kCallCollisionEnter,
 };
 
 /// A behaviour on a scene object. Callbacks run on the main thread in the fixed frame order;
@@ -120,11 +124,11 @@ constexpr uint32_t CallbackMaskOf() {
   if constexpr (!std::is_same_v<decltype(&T::Frame), void (Component::*)()>) m |= kCallFrame;
   if constexpr (!std::is_same_v<decltype(&T::PhysicsStep), void (Component::*)()>) m |= kCallPhysicsStep;
   if constexpr (!std::is_same_v<decltype(&T::FirstFrame), void (Component::*)()>) m |= kCallFirstFrame;
-  if constexpr (!std::is_same_v<decltype(&T::TriggerEnter), void (Component::*)(Collider2D&)> ||
-                !std::is_same_v<decltype(&T::TriggerStay), void (Component::*)(Collider2D&)> ||
-                !std::is_same_v<decltype(&T::TriggerExit), void (Component::*)(Collider2D&)> ||
-                !std::is_same_v<decltype(&T::CollisionEnter), void (Component::*)(Collision2D&)>)
-    m |= kCallContacts;
+  if constexpr (!std::is_same_v<decltype(&T::TriggerEnter), void (Component::*)(Collider2D&)>) m |= kCallTriggerEnter;
+  if constexpr (!std::is_same_v<decltype(&T::TriggerStay), void (Component::*)(Collider2D&)>) m |= kCallTriggerStay;
+  if constexpr (!std::is_same_v<decltype(&T::TriggerExit), void (Component::*)(Collider2D&)>) m |= kCallTriggerExit;
+  if constexpr (!std::is_same_v<decltype(&T::CollisionEnter), void (Component::*)(Collision2D&)>)
+    m |= kCallCollisionEnter;
   return m;
 }
 

@@ -119,8 +119,11 @@ class SceneObject {
   }
 
   bool IsMarkedForDestroy() const { return markedForDestroy_; }
-  /// Whether any of its components (freed ones aside) has a trigger or collision handler.
-  bool HearsContacts() const { return contactListeners_ > 0; }
+  /// Whether any of its components (freed ones aside) has a handler of one of `kinds`
+  /// (kCallTriggerEnter, kCallTriggerStay, kCallTriggerExit, kCallCollisionEnter).
+  bool HearsContacts(uint32_t kinds = kCallContacts) const { return (contactKinds_ & kinds) != 0; }
+  /// Its components whose class has a trigger or collision handler, in component order.
+  const std::vector<Component*>& contactListeners() const { return contactListeners_; }
   /// Scene-rooted path of names, "/A/B".
   std::string Path() const;
 
@@ -142,7 +145,8 @@ class SceneObject {
   bool activeInHierarchy_ = true;
   bool markedForDestroy_ = false;
   bool keepAcrossScenes_ = false;
-  uint32_t contactListeners_ = 0;  // components whose class has a contact handler
+  std::vector<Component*> contactListeners_;  // kept at attach and at freeing
+  uint32_t contactKinds_ = 0;                 // the contact bits of those components
   Vec3 localPosition_;
   float localRotation_ = 0;
   Vec3 localScale_{1, 1, 1};

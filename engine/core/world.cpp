@@ -141,7 +141,11 @@ void World::OnComponentAttached(Component* c) {
   c->callbacks_ = mask;
   if (mask & kCallFrame) frameList_.Add(c, c->creationIndex_);
   if (mask & kCallPhysicsStep) physicsList_.Add(c, c->creationIndex_);
-  if (mask & kCallContacts) ++c->object_->contactListeners_;
+  if (mask & kCallContacts) {
+    // Components only ever join at the end, so this list keeps the components' order.
+    c->object_->contactListeners_.push_back(c);
+    c->object_->contactKinds_ |= mask & kCallContacts;
+  }
   for (uint32_t r : RostersOfClass(c)) rosters_[r]->list.Add(c, c->creationIndex_);
   pendingFirstFrame_.push_back(c);
   if (batchDepth_ > 0) pendingCreated_.push_back(c);
@@ -288,7 +292,12 @@ void World::FlushDestroyed() {
       if (!allComponents_.Remove(c, c->creationIndex_)) continue;  // listed twice
       if (c->callbacks_ & kCallFrame) frameList_.Remove(c, c->creationIndex_);
       if (c->callbacks_ & kCallPhysicsStep) physicsList_.Remove(c, c->creationIndex_);
-      if (c->callbacks_ & kCallContacts) --c->object_->contactListeners_;
+      if (c->callbacks_ & kCallContacts) {
+        SceneObject& o = *c->object_;
+        std::erase(o.contactListeners_, c);
+        o.contactKinds_ = 0;
+        for (const Component* l : o.contactListeners_) o.contactKinds_ |= l->callbacks_ & kCallContacts;
+      }
       for (uint32_t r : RostersOfClass(c)) rosters_[r]->list.Remove(c, c->creationIndex_);
     }
     allComponents_.Compact();

@@ -412,10 +412,12 @@ void PhysicsWorld2D::ApplyPending() {
 void PhysicsWorld2D::PushTransforms(float dt) {
   for (Rigidbody2D* rb : bodies_) {
     b2Body* b = rb->body_;
-    if (!b || !b->IsEnabled()) continue;
+    if (!b) continue;
+    // The version first: most bodies did not move since the last pull, and their Box2D body
+    // need not be fetched at all.
     SceneObject& o = rb->object();
     uint64_t v = o.transformVersion();
-    if (v == rb->seenVersion_) continue;
+    if (v == rb->seenVersion_ || !b->IsEnabled()) continue;
     rb->seenVersion_ = v;
     Vec2 p;
     float a;
@@ -767,6 +769,21 @@ void PhysicsWorld2D::SetStaying(uint64_t key, Pair& p, bool staying) {
   }
 }
 
+uint32_t PhysicsWorld2D::CallbackBitOf(Kind kind) {
+  switch (kind) {
+    case Kind::TriggerEnter: return kCallTriggerEnter;
+    case Kind::TriggerStay: return kCallTriggerStay;
+    case Kind::TriggerExit: return kCallTriggerExit;
+    case Kind::CollisionEnter: break;
+  }
+  return kCallCollisionEnter;
+}
+
+bool PhysicsWorld2D::SideHears(const Collider2D& c, uint32_t bit) {
+  // The objects Deliver would walk: the collider's own and its body's.
+  return c.object().HearsContacts(bit) || (c.rigidbody_ && c.rigidbody_->object().HearsContacts(bit));
+}
+
 void PhysicsWorld2D::Raise(Pair& p, Kind kind) {
   if (kind == Kind::TriggerEnter) {
     p.heardLo = Deliver(p.lo, p.hlo, p.hi, p.hhi, kind, nullptr);
@@ -774,9 +791,11 @@ void PhysicsWorld2D::Raise(Pair& p, Kind kind) {
     return;
   }
   if (kind != Kind::CollisionEnter) {
-    // Stay and exit go to the sides that heard the entry.
-    if (p.heardLo) Deliver(p.lo, p.hlo, p.hi, p.hhi, kind, nullptr);
-    if (p.heardHi) Deliver(p.hi, p.hhi, p.lo, p.hlo, kind, nullptr);
+    // Stay and exit go to the sides that heard the entry, and only where something handles
+    // them: most of a crowd's staying pairs have no stay handler on either side.
+    const uint32_t bit = CallbackBitOf(kind);
+    if (p.heardLo && SideHears(*p.lo, bit)) Deliver(p.lo, p.hlo, p.hi, p.hhi, kind, nullptr);
+    if (p.heardHi && SideHears(*p.hi, bit)) Deliver(p.hi, p.hhi, p.lo, p.hlo, kind, nullptr);
     if (kind == Kind::TriggerExit) p.heardLo = p.heardHi = false;
     return;
   }
@@ -807,18 +826,18 @@ bool PhysicsWorld2D::Deliver(Collider2D* self, Handle selfHandle, Collider2D* ot
     return kind == Kind::TriggerExit || (self->IsActiveAndEnabled() && other->IsActiveAndEnabled());
   };
   if (!valid()) return false;
+  const uint32_t bit = CallbackBitOf(kind);
   SceneObject* objects[2] = {&self->object(), nullptr};
   if (self->rigidbody_ && &self->rigidbody_->object() != objects[0]) objects[1] = &self->rigidbody_->object();
   for (SceneObject* o : objects) {
-    // Most objects of a crowd (a unit's body, its sprites) have no handler at all.
-    if (!o || !o->HearsContacts()) continue;
-    const auto& comps = o->components();
-    // Index loop with the count fixed: a callback may add components.
-    for (size_t i = 0, n = comps.size(); i < n && i < comps.size(); ++i) {
-      Component* comp = comps[i].get();
-      // Most components (sprites, brains, stats) hear no contacts: their empty callbacks and
-      // the checks after them are skipped, many times a step in a crowd.
-      if (!(comp->Callbacks() & kCallContacts)) continue;
+    // Most objects of a crowd (a unit's body, its sprites) have no handler of this kind.
+    if (!o || !o->HearsContacts(bit)) continue;
+    // Only the components with a handler, in component order; the others' callbacks would be
+    // empty. Index loop with the count fixed: a callback may add components (at the end).
+    const std::vector<Component*>& listeners = o->contactListeners();
+    for (size_t i = 0, n = listeners.size(); i < n && i < listeners.size(); ++i) {
+      Component* comp = listeners[i];
+      if (!(comp->Callbacks() & bit)) continue;
       if (!comp->IsCreated() || !comp->IsActiveAndEnabled()) continue;
       switch (kind) {
         case Kind::TriggerEnter: comp->TriggerEnter(*other); break;

@@ -125,6 +125,9 @@ class PhysicsWorld2D : public WorldSystem {
   void Raise(Pair& p, Kind kind);
   void Transition(uint64_t key, Pair& p);
   void SetStaying(uint64_t key, Pair& p, bool staying);
+  static uint32_t CallbackBitOf(Kind kind);
+  /// Whether a handler of `bit` sits where Deliver would look for one on this side.
+  static bool SideHears(const Collider2D& c, uint32_t bit);
   bool Deliver(Collider2D* self, Handle selfHandle, Collider2D* other, Handle otherHandle, Kind kind,
                const Collision2D* collision);
 

@@ -19,6 +19,26 @@ class InheritedLog : public ContactLog {
   TC_COMPONENT(InheritedLog, ContactLog)
 };
 
+void Note(const std::string& label, const char* kind, Collider2D& other) {
+  ContactLog::Journal().push_back(label + ":" + kind + ":" + other.object().name);
+}
+/// Each hears one kind of trigger event only, into the shared journal.
+class EnterLog : public Component {
+  TC_COMPONENT(EnterLog, Component)
+  std::string label;
+  void TriggerEnter(Collider2D& other) override { Note(label, "enter", other); }
+};
+class StayLog : public Component {
+  TC_COMPONENT(StayLog, Component)
+  std::string label;
+  void TriggerStay(Collider2D& other) override { Note(label, "stay", other); }
+};
+class ExitLog : public Component {
+  TC_COMPONENT(ExitLog, Component)
+  std::string label;
+  void TriggerExit(Collider2D& other) override { Note(label, "exit", other); }
+};
+
 TEST_F(ContactsTest, StayIsRaisedEveryStepWhileOverlappingAndExitOnSeparation) {
   SceneObject* zone = Make("Zone");
   Box(zone, {2, 2}, true);
@@ -358,6 +378,59 @@ TEST_F(ContactsTest, HandlersInheritedFromABaseClassAreCalled) {
   Box(visitor, {0.5f, 0.5f});
   EXPECT_EQ(StepJournal(), Lines{"Heir:enter:Visitor"});
   EXPECT_EQ(StepJournal(), Lines{"Heir:stay:Visitor"});
+}
+
+// Each kind of event reaches exactly the components that handle it, in component order, on the
+// collider's object and then its body's, while handlers of one kind or another come and go in
+// the middle of the contact (also from inside a callback).
+TEST_F(ContactsTest, EachKindReachesItsHandlersInComponentOrderAsHandlersComeAndGo) {
+  SceneObject* zone = Make("Zone");
+  Box(zone, {4, 4}, true);
+  Add<EnterLog>(zone, [](EnterLog& l) { l.label = "E1"; });
+  ContactLog* all = Log(zone, "All");
+  StayLog* s1 = Add<StayLog>(zone, [](StayLog& l) { l.label = "S1"; });
+  Add<StayLog>(zone, [](StayLog& l) { l.label = "S2"; });
+  Add<ExitLog>(zone, [](ExitLog& l) { l.label = "X1"; });
+  SceneObject* visitor = Make("Visitor", {0, 0.5f});
+  Body(visitor);
+  Log(visitor, "VBody");
+  SceneObject* feet = Make("Feet", {}, visitor);
+  Box(feet, {0.5f, 0.5f});
+  StayLog* vfeet = Add<StayLog>(feet, [](StayLog& l) { l.label = "VFeet"; });
+
+  EXPECT_EQ(StepJournal(), (Lines{"E1:enter:Feet", "All:enter:Feet", "VBody:enter:Zone"}));
+  EXPECT_EQ(StepJournal(), (Lines{"All:stay:Feet", "S1:stay:Feet", "S2:stay:Feet", "VFeet:stay:Zone", "VBody:stay:Zone"}));
+
+  // One of two stay handlers goes, and the collider's own object loses its only one: the
+  // other stays on, and the body's object still hears for the child collider.
+  world.Destroy(s1);
+  world.Destroy(vfeet);
+  EXPECT_EQ(StepJournal(), (Lines{"All:stay:Feet", "S2:stay:Feet", "VBody:stay:Zone"}));
+  EXPECT_EQ(StepJournal(), (Lines{"All:stay:Feet", "S2:stay:Feet", "VBody:stay:Zone"}));
+
+  // Handlers added between steps hear the next stay, after the older ones.
+  Add<StayLog>(zone, [](StayLog& l) { l.label = "S3"; });
+  Add<StayLog>(feet, [](StayLog& l) { l.label = "VFeet2"; });
+  EXPECT_EQ(StepJournal(),
+            (Lines{"All:stay:Feet", "S2:stay:Feet", "S3:stay:Feet", "VFeet2:stay:Zone", "VBody:stay:Zone"}));
+
+  // Added inside a stay: on the object being walked it waits for the next step; on the other
+  // side, still to come in this one, it is heard at once.
+  bool added = false;
+  all->hook = [&](const std::string& kind, Collider2D&) {
+    if (kind != "stay" || added) return;
+    added = true;
+    Add<StayLog>(zone, [](StayLog& l) { l.label = "Late"; });
+    Add<StayLog>(feet, [](StayLog& l) { l.label = "VLate"; });
+  };
+  EXPECT_EQ(StepJournal(), (Lines{"All:stay:Feet", "S2:stay:Feet", "S3:stay:Feet", "VFeet2:stay:Zone",
+                                  "VLate:stay:Zone", "VBody:stay:Zone"}));
+  EXPECT_EQ(StepJournal(), (Lines{"All:stay:Feet", "S2:stay:Feet", "S3:stay:Feet", "Late:stay:Feet",
+                                  "VFeet2:stay:Zone", "VLate:stay:Zone", "VBody:stay:Zone"}));
+
+  visitor->SetPosition({20, 0});
+  EXPECT_EQ(StepJournal(), (Lines{"All:exit:Feet", "X1:exit:Feet", "VBody:exit:Zone"}));
+  EXPECT_TRUE(StepJournal().empty());
 }
 
 }  // namespace
