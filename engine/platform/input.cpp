@@ -273,6 +273,7 @@ void Input::BeginFrame() {
 }
 
 void Input::Apply(const Queued& q, std::vector<Queued>& deferred, std::vector<uint64_t>& deferredSources) {
+  statesChanged_ = true;
   auto defer = [&](uint64_t src) {
     if (!Contains(deferredSources, src)) deferredSources.push_back(src);
     deferred.push_back(q);
@@ -368,6 +369,7 @@ void Input::Apply(const Queued& q, std::vector<Queued>& deferred, std::vector<ui
 }
 
 void Input::ApplyReleaseAll(std::vector<Queued>& out) {
+  statesChanged_ = true;
   for (size_t i = 0; i < keyHeld_.size(); ++i)
     if (keyHeld_[i]) out.push_back({.kind = QueuedKind::Key, .index = static_cast<int>(i), .down = false});
   for (const PointerState& p : pointers_)
@@ -414,6 +416,7 @@ bool Input::Resolve(std::string_view command, const InputBinding& in, ResolvedBi
 }
 
 void Input::SetCommands(const std::vector<InputCommand>& commands) {
+  statesChanged_ = true;
   commands_.clear();
   for (const InputCommand& c : commands) {
     if (c.name.empty()) {
@@ -431,9 +434,13 @@ void Input::SetCommands(const std::vector<InputCommand>& commands) {
 void Input::Bind(std::string_view command, const InputBinding& binding) {
   ResolvedBinding r;
   if (Resolve(command, binding, r)) CommandFor(command).bindings.push_back(std::move(r));
+  statesChanged_ = true;
 }
 
-void Input::ClearCommands() { commands_.clear(); }
+void Input::ClearCommands() {
+  commands_.clear();
+  statesChanged_ = true;
+}
 
 Input::Command& Input::CommandFor(std::string_view name) {
   for (Command& c : commands_)
@@ -487,6 +494,12 @@ float Input::BindingAxis(const ResolvedBinding& b) const {
 }
 
 void Input::UpdateCommands() {
+  // Most frames change no key, button or control: every command holds as it did.
+  if (!statesChanged_) {
+    for (Command& c : commands_) c.wasHeld = c.held;
+    return;
+  }
+  statesChanged_ = false;
   for (Command& c : commands_) {
     c.wasHeld = c.held;
     c.held = false;

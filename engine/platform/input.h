@@ -191,6 +191,7 @@ class Input : public WorldSystem {
   std::map<std::string, bool, std::less<>> screenButtons_;
   std::map<std::string, float, std::less<>> screenAxes_;
   std::vector<Command> commands_;
+  bool statesChanged_ = true;  // a source or a binding changed since the commands were read
 };
 
 }  // namespace tc

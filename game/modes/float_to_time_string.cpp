@@ -1,9 +1,9 @@
 #include "game/modes/float_to_time_string.h"
 
-#include <fmt/format.h>
-
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 namespace tc {
 
@@ -15,8 +15,14 @@ std::string FloatToTimeString::Convert(float num) {
   const int64_t hundredths = static_cast<int64_t>(std::min(hundredthsTotal, 9.0e15));
   const int64_t minutes = hundredths / 6000;
   const int64_t secondsInHundredths = hundredths % 6000;
-  return fmt::format("{}{}:{:02}.{:02}", num < 0 && hundredths > 0 ? "-" : "", minutes, secondsInHundredths / 100,
-                     secondsInHundredths % 100);
+  // The run's clock is written every frame: put together by hand, not through a formatter.
+  std::string out = num < 0 && hundredths > 0 ? "-" : "";
+  out += std::to_string(minutes);
+  const int seconds = static_cast<int>(secondsInHundredths / 100), cents = static_cast<int>(secondsInHundredths % 100);
+  const char tail[6] = {':', static_cast<char>('0' + seconds / 10), static_cast<char>('0' + seconds % 10), '.',
+                        static_cast<char>('0' + cents / 10), static_cast<char>('0' + cents % 10)};
+  out.append(tail, sizeof tail);
+  return out;
 }
 
 }  // namespace tc
