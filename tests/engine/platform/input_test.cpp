@@ -303,6 +303,34 @@ TEST_F(InputTest, CommandStaysHeldWhileAnyOfItsSourcesIsHeld) {
   EXPECT_TRUE(input.CommandReleased("punch"));
 }
 
+// Frames without new input keep every command's state; a binding changed meanwhile still counts.
+TEST_F(InputTest, CommandsFollowBindingsChangedBetweenQuietFrames) {
+  input.SetCommands({{"jump", {{InputSource::Key, "Space", 1}}}});
+  input.PressKey("W");
+  Frame();
+  EXPECT_FALSE(input.CommandHeld("jump"));
+  Frame();
+  input.SetCommands({{"jump", {{InputSource::Key, "W", 1}}}});
+  Frame();
+  EXPECT_TRUE(input.CommandHeld("jump")) << "bound anew to the held key";
+  EXPECT_TRUE(input.CommandPressed("jump"));
+  Frame();
+  EXPECT_TRUE(input.CommandHeld("jump")) << "through a frame with no input";
+  EXPECT_FALSE(input.CommandPressed("jump"));
+  input.ClearCommands();
+  input.Bind("jump", {InputSource::Key, "Space", 1});
+  Frame();
+  EXPECT_FALSE(input.CommandHeld("jump"));
+  input.Bind("jump", {InputSource::Key, "W", 1});
+  Frame();
+  EXPECT_TRUE(input.CommandHeld("jump")) << "a binding added for the held key";
+  input.ReleaseKey("W");
+  Frame();
+  EXPECT_TRUE(input.CommandReleased("jump"));
+  Frame();
+  EXPECT_FALSE(input.CommandReleased("jump")) << "released on one frame only";
+}
+
 TEST_F(InputTest, AxisCommandSumsKeysStickAndScreenWithinMinusOneToOne) {
   struct Case {
     const char* what;
