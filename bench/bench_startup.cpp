@@ -5,6 +5,9 @@
 // process with the picture written. The "Endless" run scene, seed 7, one frame. Goals: headless
 // under 60 ms, a window under 300 ms, a one-frame screenshot under 300 ms.
 //
+// The same way, the headless hour the autopilot plays run after run (--play-again, seed 1): its
+// wall time and how many times real time that is (goal: 1,500 times, 2.4 s).
+//
 // TC_BENCH_APP=path times another build of the program (a baseline) with the same commands.
 #include <benchmark/benchmark.h>
 
@@ -135,6 +138,15 @@ void BM_ScreenshotOneFrame(benchmark::State& state) {
   TimeStart(state, {"--screenshot", "{home}/shot.png", "--scene", "Endless", "--seed", "7", "--frames", "1"}, "");
 }
 BENCHMARK(BM_ScreenshotOneFrame)->Iterations(10)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_PlayAgainHour(benchmark::State& state) {
+  constexpr double kGameSeconds = 3600;
+  TimeStart(state, {"--headless", "--scene", "Endless", "--autopilot", "--play-again", "--seed", "1", "--seconds", "3600"},
+            "");
+  const double wall = state.counters["exit_ms"].value / 1e3;
+  state.counters["times_real_time"] = wall > 0 ? kGameSeconds / wall : 0;
+}
+BENCHMARK(BM_PlayAgainHour)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tc
