@@ -300,7 +300,10 @@ void Input::Apply(const Queued& q, std::vector<Queued>& deferred, std::vector<ui
       bool held = keyHeld_[i] != 0;
       pressRelease(SourceId(kSrcKey, 0, i), q.down, held, [&] { keyPressed_[i] = 1; }, [&] { keyReleased_[i] = 1; });
       keyHeld_[i] = held ? 1 : 0;
-      if (q.down) padInUse_ = false;
+      if (q.down) {
+        padInUse_ = false;
+        keysInUse_ = true;
+      }
       break;
     }
     case QueuedKind::Pointer: {
@@ -315,6 +318,7 @@ void Input::Apply(const Queued& q, std::vector<Queued>& deferred, std::vector<ui
           e.phase = PointerPhase::Move;  // a second press of a held pointer is only a move
         } else {
           pointers_.push_back({q.id, q.position, q.position, {}, true, true, false, false});
+          keysInUse_ = false;
           pressedThisFrame_.push_back(src);
           RaisePointer(e);
           return;
@@ -338,12 +342,12 @@ void Input::Apply(const Queued& q, std::vector<Queued>& deferred, std::vector<ui
       bool held = pad.buttons[i];
       pressRelease(SourceId(kSrcPad, static_cast<uint32_t>(q.id), i), q.down, held, [] {}, [] {});
       pad.buttons[i] = held;
-      if (q.down) padInUse_ = true;
+      if (q.down) padInUse_ = keysInUse_ = true;
       break;
     }
     case QueuedKind::PadAxis:
       pads_[q.id].axes[static_cast<size_t>(q.index)] = q.value;
-      if (std::abs(q.value) >= 0.5f) padInUse_ = true;
+      if (std::abs(q.value) >= 0.5f) padInUse_ = keysInUse_ = true;
       break;
     case QueuedKind::PadRemoved:
       pads_.erase(q.id);

@@ -88,6 +88,10 @@ class Input : public WorldSystem {
   /// The player last used a gamepad (a button pressed or a stick pushed past half travel) rather
   /// than the keyboard, and that pad is still there; prompts then name pad buttons.
   bool PadInUse() const { return padInUse_ && !pads_.empty(); }
+  /// The player last pressed a key or a pad button (or pushed a stick past half travel) rather
+  /// than touching or clicking the screen. Kept across scene loads, so a new scene's on-screen
+  /// controls know at once which the player is using.
+  bool KeysInUse() const { return keysInUse_; }
 
   // On-screen controls.
   bool ScreenButtonHeld(std::string_view name) const;
@@ -188,6 +192,7 @@ class Input : public WorldSystem {
   Vec2 mousePosition_;
   std::map<int, Pad> pads_;
   bool padInUse_ = false;
+  bool keysInUse_ = false;
   std::map<std::string, bool, std::less<>> screenButtons_;
   std::map<std::string, float, std::less<>> screenAxes_;
   std::vector<Command> commands_;

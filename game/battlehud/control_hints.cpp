@@ -51,6 +51,8 @@ std::string ControlHints::KeysOf(const std::string& command, bool withPad) {
 
 void ControlHints::FirstFrame() {
   mode = PlayerSettings::Current().touchControls;
+  // A player who came here on the keyboard (the menu, RESTART by Enter) still is on it.
+  usingKeys = world().System<Input>().KeysInUse();
   // Rebinding in the settings changes what the texts say; they are written again only then. The
   // settings panel may also change the touch-buttons mode while the run is paused.
   PlayerSettings::OnChanged().Add(*this, [this] {

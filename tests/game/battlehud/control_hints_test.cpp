@@ -86,6 +86,22 @@ TEST_F(ControlHintsTest, KeysHideTheButtonsAndShowTheKeysATouchBringsThemBack) {
   EXPECT_FALSE(strip->activeSelf());
 }
 
+TEST_F(ControlHintsTest, ANewScenesButtonsKnowFromTheirFirstFrameWhichThePlayerCameOn) {
+  // The next scene's HUD (a run restarted with Enter, a run started from the menu by keys).
+  auto nextHud = [this] {
+    SceneObject* hud = world.CreateObject("NextHUD");
+    SceneObject* button = world.CreateObject("PunchButton", hud);
+    hud->AddComponent<ControlHints>()->touchControls = {button};
+    Frames(1);
+    return button->activeSelf();
+  };
+  Frames(1);
+  Key("Return");
+  EXPECT_FALSE(nextHud()) << "still on the keyboard: no buttons over the new run";
+  Touch();
+  EXPECT_TRUE(nextHud()) << "back on the screen: the buttons are there at once";
+}
+
 TEST_F(ControlHintsTest, TheSettingForcesTheButtonsOnOrOffAndIsKept) {
   const struct {
     int mode;
