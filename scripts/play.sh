@@ -3,7 +3,8 @@
 # autopilot demo run that prints its summary.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$here/scripts/setup.sh" "$here/build"
+# The build talks on stderr: stdout is the game's own (the headless summary is JSON).
+"$here/scripts/setup.sh" "$here/build" >&2
 game="$here/build/app/thunderclaw"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && "$game" --help >/dev/null 2>&1 && [ -z "${TC_HEADLESS:-}" ]; then
   exec "$game" "$@"
