@@ -27,6 +27,7 @@
 #include "game/skills/condition_cooldown.h"
 #include "game/skills/skill.h"
 #include "game/units/ground_checker.h"
+#include "game/units/movement.h"
 #include "game/units/unit_base.h"
 #include "game/units/unit_energy.h"
 #include "game/units/unit_roster.h"
@@ -67,6 +68,15 @@ uint32_t GroundMask(bool roofs = false) {
               {"runsQuit", Autopilot::runsQuit}};
   return nullptr;
 });
+
+// Units' bodies: a hero can stand on one.
+uint32_t UnitMask() {
+  const ProjectSettings& s = ProjectSettings::Current();
+  uint32_t mask = 0;
+  for (const char* layer : {"Enemy"})
+    if (int i = s.LayerIndex(layer); i >= 0) mask |= 1u << i;
+  return mask;
+}
 
 // A crate or another unit that can be broken: no ground to count on, no wall to jump.
 bool Breakable(const Collider2D* c) {
@@ -209,6 +219,47 @@ float Autopilot::DistanceToHole(Vec2 feet, float range) const {
   return 1e9f;
 }
 
+bool Autopilot::Lands(Vec2 feet, Vec2 velocity, bool jump) const {
+  const Movement* legs = legs_.Get();
+  const Rigidbody2D* body = legs ? legs->body.Get() : nullptr;
+  if (!legs || !body || body->mass <= 0) return true;
+  const float mass = body->mass;
+  const float gravity = ProjectSettings::Current().gravity.y * body->gravityScale;
+  if (!(gravity < 0)) return true;
+  // The hero's own numbers: a purchase or a growth step changes its top speed and jump.
+  const float topSpeed = legs->maxSpd * legs->fwdSpdAmp;
+  const float push = legs->moveSpd * Time::kFixedDeltaTime / mass;  // the run button's pull, per second
+  Vec2 v = velocity;
+  if (jump) v.y = (legs->zeroVerticalOnJump ? 0.0f : v.y) + legs->jumpPwr * legs->jumpDir.y / mass;
+  v.x += jump ? legs->jumpPwr * legs->jumpDir.x / mass : 0.0f;
+  const uint32_t mask = GroundMask(true);
+  constexpr float kStep = 1.0f / 30;      // seconds per step of the look
+  constexpr float kLongest = 2.5f;        // seconds looked ahead
+  constexpr float kKnee = 0.4f;           // world units over the feet: a wall the front runs into
+  Vec2 at = feet;
+  for (float t = 0; t < kLongest; t += kStep) {
+    const Vec2 from = at;
+    if (v.x < topSpeed) v.x = std::fmin(topSpeed, v.x + push * kStep);
+    at += v * kStep;
+    v.y += gravity * kStep;
+    // Rising or level, a wall in front stops the run forward (the body falls along it).
+    RaycastHit2D wall = Physics2D::Raycast({from.x, from.y + kKnee}, {1, 0}, heroHalfWidth + (at.x - from.x), mask);
+    if (wall && !wall.collider->isTrigger && !Breakable(wall.collider)) {
+      at.x = std::fmin(at.x, wall.point.x - heroHalfWidth);
+      v.x = 0;
+    }
+    if (v.y >= 0) continue;
+    // Coming down: the feet meet ground between where they were and where they are. The middle
+    // must come down on it: on an edge with the middle over the hole the hero slides off.
+    const Vec2 top{at.x, from.y + 0.05f};
+    if (!InView(top)) return false;
+    RaycastHit2D hit = Physics2D::Raycast(top, {0, -1}, from.y - at.y + 0.1f, mask);
+    if (hit && !hit.collider->isTrigger) return true;
+    if (at.y < feet.y - 10) return false;
+  }
+  return false;
+}
+
 bool Autopilot::TerrainCallsForJump(Vec2 feet) const {
   if (DistanceToHole(feet, gapLookAhead) <= gapLookAhead) return true;
   const uint32_t mask = GroundMask();
@@ -233,6 +284,7 @@ bool Autopilot::Ready(const Ref<Skill>& skill) const {
 
 void Autopilot::Decide(PlayerControllerProxy& p, SceneObject& h) {
   if (!ground_) ground_ = h.GetComponentInChildren<GroundChecker>(true);
+  if (!legs_) legs_ = h.GetComponent<Movement>();
   if (!energy_) energy_ = h.GetComponent<UnitEnergy>();
   if (!heroUnit_) heroUnit_ = h.GetComponent<UnitBase>();
   // Whatever it decides below, it lets go of the run button only where it says so: a hold left
@@ -356,15 +408,41 @@ void Autopilot::Decide(PlayerControllerProxy& p, SceneObject& h) {
   // the top of the arc), or the hero hops straight up and lands where it stood, again and again.
   // And a player who has waited this long at one spot stops waiting and goes for it.
   const bool rising = body && body->velocity().y > kStillSpeed;
-  const bool onFeet = (ground_ ? ground_->onGround : grounded) && !rising;
+  // Feet on something: the ground check, or a roof or a unit just under them (the check knows
+  // only ground and platforms), but not the top of a jump's arc.
+  constexpr float kSupport = 0.15f;  // world units under the feet that still hold them
+  const bool supported =
+      (ground_ && ground_->onGround) ||
+      (still && Physics2D::Raycast(feet + Vec2{0, 0.05f}, {0, -1}, 0.05f + kSupport, GroundMask(true) | UnitMask()));
+  const bool onFeet = supported && !rising;
   const bool waitedTooLong = sinceStuck_ >= giveUpTime;
-  holdBack_ = onFeet && !waitedTooLong && hole <= gapLookAhead && (!jumpReady || thrownBack);
+  // Where the run takes the hero from here: a jump now, or running off the edge, each as far as
+  // its top speed and its jump carry it (a bought pair of legs goes further than the first).
+  const Vec2 velocity = body ? body->velocity() : Vec2{};
+  const float run = std::fmax(velocity.x, 0.0f);
+  const float stopping = gapLookAhead + run * kStopTime;  // how far it runs on once it lets go
+  bool jumpLands = true, walkLands = false;
+  const bool legsPush = ground_ ? ground_->onGround : grounded;
+  if (hole <= stopping) {
+    jumpLands = Lands(feet, {run, 0}, true);
+    // Off a roof or a crate (no ground the legs push from) the way down is running off the edge.
+    constexpr float kOffEdge = 0.7f;  // the feet leave the edge when the middle is this far past it
+    if (onRoof_ || !legsPush)
+      walkLands = Lands({feet.x + heroHalfWidth + hole + kOffEdge, feet.y}, {std::fmax(run, 1.0f), 0}, false);
+  }
+  const bool canJump = legsPush && jumpReady && !thrownBack && jumpLands;
+  holdBack_ = onFeet && !waitedTooLong && hole <= stopping && !walkLands && !canJump;
+  // A jump over a hole is taken when it comes down on ground, or when running off is no better
+  // and the hero already stands at the edge.
+  const bool standing = std::fabs(velocity.x) < 1;
+  const bool holeJump = hole > gapLookAhead || jumpLands || (standing && !walkLands);
   const auto jump = [&] {
     p.Jump();
     ++jumps;
     sinceJump_ = 0;
   };
-  if (grounded && jumpReady && !(thrownBack && hole <= gapLookAhead) && TerrainCallsForJump(feet)) {
+  if (grounded && jumpReady && !(thrownBack && hole <= gapLookAhead) && holeJump && (walkLands ? hole > gapLookAhead : true) &&
+      TerrainCallsForJump(feet)) {
     jump();
   } else if (stuck && !inReach) {
     // Nothing to punch and no way on: jump out of it.

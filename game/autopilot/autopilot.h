@@ -12,6 +12,7 @@ namespace tc {
 class SceneObject;
 class PlayerControllerProxy;
 class GroundChecker;
+class Movement;
 class UnitEnergy;
 class UnitBase;
 class Skill;
@@ -54,7 +55,9 @@ class Autopilot : public Component {
   float stuckTime = 0.6f;            // seconds without forward progress before it tries a jump anyway
   float backOffTime = 0.35f;         // seconds it walks back when jumping did not free it
   float jumpRecovery = 0.65f;        // seconds after pressing jump before it counts on jumping again
-  float swingTime = 0.6f;            // seconds after starting an attack before the hero can jump again
+  float swingTime = 0.6f;
+  /// Seconds of running on after letting go of the run button, before the legs brake the hero.
+  static constexpr float kStopTime = 0.15f;            // seconds after starting an attack before the hero can jump again
   float giveUpTime = 12;             // seconds without getting further before it stops waiting at edges
                                      // and hits whatever holds it
   float quitTime = 45;               // seconds without getting further before it restarts the run
@@ -132,6 +135,10 @@ class Autopilot : public Component {
   bool TerrainCallsForJump(Vec2 feet) const;
   /// World units from the hero's front to the first hole in view within `range`, or a huge number.
   float DistanceToHole(Vec2 feet, float range) const;
+  /// Whether the hero, leaving from `feet` at `velocity` (with a jump when `jump`) and holding
+  /// the run button, comes down on ground it can stand on, as its legs, its top speed and gravity
+  /// carry it. What the screen shows decides: ground out of view is not counted on.
+  bool Lands(Vec2 feet, Vec2 velocity, bool jump) const;
 
  private:
   void Decide(PlayerControllerProxy& p, SceneObject& h);
@@ -149,6 +156,7 @@ class Autopilot : public Component {
   bool QuitRun();
 
   Ref<GroundChecker> ground_;
+  Ref<Movement> legs_;
   Ref<UnitEnergy> energy_;
   Ref<UnitBase> heroUnit_;
   float untilLook_ = 0;
