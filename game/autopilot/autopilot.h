@@ -55,9 +55,9 @@ class Autopilot : public Component {
   float stuckTime = 0.6f;            // seconds without forward progress before it tries a jump anyway
   float backOffTime = 0.35f;         // seconds it walks back when jumping did not free it
   float jumpRecovery = 0.65f;        // seconds after pressing jump before it counts on jumping again
-  float swingTime = 0.6f;
+  float swingTime = 0.6f;            // seconds after starting an attack before the hero can jump again
   /// Seconds of running on after letting go of the run button, before the legs brake the hero.
-  static constexpr float kStopTime = 0.15f;            // seconds after starting an attack before the hero can jump again
+  static constexpr float kStopTime = 0.15f;
   float giveUpTime = 12;             // seconds without getting further before it stops waiting at edges
                                      // and hits whatever holds it
   float quitTime = 45;               // seconds without getting further before it restarts the run
