@@ -5,7 +5,10 @@
 // its physics step on its own; a bare Box2D world that mirrors the scene's bodies
 // (same bodies, shapes, types, filters, poses, velocities and sleep) is stepped as often as the
 // frame stepped, from where the scene stood before the frame and after it ran (so both worlds
-// step after other work), with the same time step and iterations. The run frame's last line is the ratio
+// step after other work), with the same time step and iterations. The mirror is made before the
+// warm-up and lives through it beside the scene, so both worlds have the same history (a copy
+// made afresh steps faster: its bodies and contacts lie in memory in the order they are walked;
+// its figures are printed too). The run frame's last line is the ratio
 // of the run frame to those bare steps. The crowd frames do the same at 1,000 and 2,000 live
 // units with the hero invulnerable (a crowd that size would end the run), and print the same
 // ratio for each as crowd-frame-ratio.
@@ -106,7 +109,6 @@ struct TimedRunScene : bench::RunScene {
     world->System<PhysicsStepEnd>();
     if (SceneObject* hero = world->FindRoot("Player"); hero && invulnerableHero)
       if (auto* unit = hero->GetComponent<UnitBase>()) unit->isInvulnerable = true;
-    if (error.empty()) Run(kWarmupFrames);
   }
 };
 
@@ -217,11 +219,27 @@ class BareMirror {
 // Each iteration runs one frame of the scene, then steps the mirror as many times as the frame
 // stepped, from where the scene stood before that frame: the mirror was brought level with the
 // scene at the end of the last iteration, and like the scene's own Box2D it steps after a
-// frame's worth of other work. Only the frame and the mirror's steps are timed. A second mirror,
-// stepped right after it was brought level (every body and fixture of it just read and
-// written, so in the caches), is timed the same way for the record.
+// frame's worth of other work. Only the frame and the mirror's steps are timed. For the record,
+// a second mirror copied afresh from the scene after the warm-up (its bodies and contacts laid
+// out in one go) is brought level and stepped at once after each frame, as this bench first did.
 void TimeFrames(benchmark::State& state, int liveUnits, bool invulnerableHero, bool beamOn) {
   TimedRunScene scene(liveUnits, invulnerableHero);
+  if (!scene.error.empty()) {
+    state.SkipWithError(scene.error.c_str());
+    return;
+  }
+  // The mirror lives through the warm-up beside the scene, so its world grows and churns as the
+  // scene's does (bodies made and freed, contacts made as units meet) and its memory is laid out
+  // as a running game's is, not in one go just before the timing.
+  BareMirror bare(scene.physics->box2d());
+  bare.Sync();
+  for (int i = 0; i < kWarmupFrames && scene.error.empty(); ++i) {
+    const long before = scene.stopwatch->times.steps;
+    scene.world->RunFrame(Time::kHeadlessFrameTime);
+    for (long k = before; k < scene.stopwatch->times.steps; ++k) bare.Step(Time::kFixedDeltaTime);
+    scene.Replenish();
+    bare.Sync();
+  }
   if (!scene.error.empty()) {
     state.SkipWithError(scene.error.c_str());
     return;
@@ -239,12 +257,10 @@ void TimeFrames(benchmark::State& state, int liveUnits, bool invulnerableHero, b
   }
   const int unitsAtStart = bench::LiveUnits(*scene.world);
   const int spawnedAtStart = scene.spawned();
-  BareMirror bare(scene.physics->box2d());
-  BareMirror warm(scene.physics->box2d());
-  bare.Sync();
+  BareMirror fresh(scene.physics->box2d());
   PhysicsTimes& physics = scene.stopwatch->times;
   physics = {};
-  double frameSeconds = 0, bareSeconds = 0, warmSeconds = 0;
+  double frameSeconds = 0, bareSeconds = 0, freshSeconds = 0;
   long bareSteps = 0;
   // Under `valgrind --tool=callgrind --collect-atstart=no` only the timed frames are counted
   // (the set-up and warm-up would otherwise swamp them); a no-op elsewhere.
@@ -258,14 +274,14 @@ void TimeFrames(benchmark::State& state, int liveUnits, bool invulnerableHero, b
     for (long i = 0; i < steps; ++i) bare.Step(Time::kFixedDeltaTime);
     auto t2 = Clock::now();
     scene.Replenish();
-    warm.Sync();
+    fresh.Sync();
     auto t3 = Clock::now();
-    for (long i = 0; i < steps; ++i) warm.Step(Time::kFixedDeltaTime);
+    for (long i = 0; i < steps; ++i) fresh.Step(Time::kFixedDeltaTime);
     auto t4 = Clock::now();
     bare.Sync();
     frameSeconds += Seconds(t0, t1);
     bareSeconds += Seconds(t1, t2);
-    warmSeconds += Seconds(t3, t4);
+    freshSeconds += Seconds(t3, t4);
     bareSteps += steps;
     state.SetIterationTime(Seconds(t0, t1));
   }
@@ -280,7 +296,7 @@ void TimeFrames(benchmark::State& state, int liveUnits, bool invulnerableHero, b
   state.counters["physics_ms"] = physics.seconds / frames * 1e3;
   state.counters["box2d_in_run_ms"] = physics.box2dMs / frames;
   state.counters["bare_ms"] = bareSeconds / frames * 1e3;
-  state.counters["bare_warm_ms"] = warmSeconds / frames * 1e3;
+  state.counters["bare_fresh_ms"] = freshSeconds / frames * 1e3;
   state.counters["bare_step_ms"] = bareSteps > 0 ? bareSeconds / static_cast<double>(bareSteps) * 1e3 : 0;
   state.counters["steps_per_frame"] = static_cast<double>(physics.steps) / frames;
   state.counters["units_start"] = unitsAtStart;
@@ -336,14 +352,16 @@ int main(int argc, char** argv) {
     auto& m = it->second;
     std::printf(
         "run frame%s, %.0f live units (%.0f at the end), %.0f bodies: %.3f ms/frame = logic %.3f + physics %.3f "
-        "(Box2D inside %.3f); bare Box2D %.3f ms/frame (%.3f ms/step, %.2f steps/frame; %.3f ms/frame stepped at once "
-        "after it was brought level); %d errors logged\n",
+        "(Box2D inside %.3f); bare Box2D %.3f ms/frame (%.3f ms/step, %.2f steps/frame; a copy made afresh %.3f "
+        "ms/frame); %d errors logged\n",
         laser ? " with the hero's beam on" : "", m["units_start"], m["units_end"], m["bodies"], m["frame_ms"],
-        m["logic_ms"], m["physics_ms"], m["box2d_in_run_ms"], m["bare_ms"], m["bare_step_ms"], m["steps_per_frame"], m["bare_warm_ms"],
+        m["logic_ms"], m["physics_ms"], m["box2d_in_run_ms"], m["bare_ms"], m["bare_step_ms"], m["steps_per_frame"], m["bare_fresh_ms"],
         errors);
     ratio[laser] = m["ratio"];
   }
   std::printf("run-frame-ratio %.3f\n", ratio[0]);
+  if (auto it = reporter.medians.find("0"); it != reporter.medians.end() && it->second["bare_fresh_ms"] > 0)
+    std::printf("run-frame-ratio-fresh-copy %.3f\n", it->second["frame_ms"] / it->second["bare_fresh_ms"]);
   std::printf("run-frame-ratio-laser %.3f (%+.1f %%)\n", ratio[1], ratio[0] > 0 ? (ratio[1] / ratio[0] - 1) * 100 : 0);
   for (const char* units : {"1000", "2000"}) {
     auto crowd = reporter.medians.find(units);
@@ -351,11 +369,11 @@ int main(int argc, char** argv) {
     auto& m = crowd->second;
     std::printf(
         "crowd frame, %.0f live units (%.0f at the end), %.0f bodies, %.0f contacts: %.3f ms/frame = logic %.3f + "
-        "physics %.3f (Box2D inside %.3f); bare Box2D %.3f ms/frame (%.3f stepped at once after it was brought "
-        "level)\n",
+        "physics %.3f (Box2D inside %.3f); bare Box2D %.3f ms/frame (a copy made afresh %.3f)\n",
         m["units_start"], m["units_end"], m["bodies"], m["contacts"], m["frame_ms"], m["logic_ms"], m["physics_ms"],
-        m["box2d_in_run_ms"], m["bare_ms"], m["bare_warm_ms"]);
+        m["box2d_in_run_ms"], m["bare_ms"], m["bare_fresh_ms"]);
     std::printf("crowd-frame-ratio %s %.3f\n", units, m["ratio"]);
+    if (m["bare_fresh_ms"] > 0) std::printf("crowd-frame-ratio-fresh-copy %s %.3f\n", units, m["frame_ms"] / m["bare_fresh_ms"]);
   }
   benchmark::Shutdown();
   return 0;
