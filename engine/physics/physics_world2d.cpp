@@ -1210,6 +1210,25 @@ void PhysicsWorld2D::OverlapCircle(Vec2 centre, float radius, uint32_t layerMask
   out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
+uint64_t PhysicsWorld2D::ShapesVersion() {
+  ApplyPending();
+  if (stepCount_ != shapesStep_ || index_->changes() != shapesChanges_) {
+    shapesStep_ = stepCount_;
+    shapesChanges_ = index_->changes();
+    ++shapesVersion_;
+  }
+  return shapesVersion_;
+}
+
+bool PhysicsWorld2D::CircleClearOf(Vec2 lower, Vec2 upper, Vec2 centre, float radius) {
+  if (!IsFinite(centre) || !std::isfinite(radius)) return false;
+  const CircleProbe probe(centre, std::fmax(radius, 0.0f), 0);
+  b2AABB box;
+  box.lowerBound = B2(lower);
+  box.upperBound = B2(upper);
+  return probe.FitOf(box) == CircleProbe::Fit::Apart;
+}
+
 bool PhysicsWorld2D::OverlapsCircle(const Collider2D& collider, Vec2 centre, float radius, uint32_t layerMask) {
   ApplyPending();
   if (collider.physics_ != this || collider.fixtures_.empty()) return false;

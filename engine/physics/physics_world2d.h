@@ -45,6 +45,14 @@ class PhysicsWorld2D : public WorldSystem {
   void OverlapCircle(Vec2 centre, float radius, uint32_t layerMask, std::vector<Collider2D*>& out);
   /// Whether OverlapCircle would list `collider`, tested on its own shapes only.
   bool OverlapsCircle(const Collider2D& collider, Vec2 centre, float radius, uint32_t layerMask);
+  /// Changes whenever a shape may have moved or changed: at every step, and when a fixture is
+  /// made, freed or rebuilt, or a body enabled, disabled, changed in kind or moved while static.
+  /// A box around shapes (Collider2D::WorldBounds) holds while it stays the same. Applies
+  /// pending changes first, as the queries do.
+  uint64_t ShapesVersion();
+  /// Whether the box lies clearly apart from the circle, as the circle queries judge a shape's
+  /// box: then no shape within the box overlaps the circle.
+  static bool CircleClearOf(Vec2 lower, Vec2 upper, Vec2 centre, float radius);
   RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float length, uint32_t layerMask);
   /// See Physics2D::StaticQueryStamp. Applies pending changes first, as the queries do.
   uint64_t StaticQueryStamp(uint32_t layerMask, Vec2 lower, Vec2 upper);
@@ -179,6 +187,8 @@ class PhysicsWorld2D : public WorldSystem {
   std::vector<KinematicContact> foundKinematic_;
   std::vector<KinematicContact> mergedKinematic_;
   uint64_t stepCount_ = 0;
+  // What ShapesVersion last saw, and its answer then.
+  uint64_t shapesStep_ = 0, shapesChanges_ = 0, shapesVersion_ = 0;
 };
 
 }  // namespace tc

@@ -54,6 +54,7 @@ bool QueryIndex::Covers(uint32_t mask) const {
 }
 
 void QueryIndex::Add(b2Fixture* f, Entry& e) {
+  ++changes_;
   b2Body& body = *f->GetBody();
   if (!body.IsEnabled()) return;
   const uint32_t bits = f->GetFilterData().categoryBits;
@@ -77,6 +78,7 @@ void QueryIndex::Add(b2Fixture* f, Entry& e) {
 
 void QueryIndex::Remove(b2Fixture* f, Entry& e) {
   (void)f;
+  ++changes_;
   if (e.odd) {
     e.odd = false;
     --odd_;

@@ -40,6 +40,9 @@ class QueryIndex {
   /// Whether a moving fixture on the layers of `mask` has its box touching `box`. When none
   /// has, a query that stays within `box` meets only the tree's fixtures.
   bool MovingTouch(uint32_t mask, const b2AABB& box) const;
+  /// Goes up whenever a fixture is indexed or leaves the index (made, freed, rebuilt, moved while
+  /// static, its body enabled, disabled or changed in kind).
+  uint64_t changes() const { return changes_; }
   /// The moving fixtures on the layers of `mask`, in no particular order.
   template <class F>
   void ForEachMoving(uint32_t mask, F&& f) const {
@@ -63,6 +66,7 @@ class QueryIndex {
   std::array<std::vector<b2Fixture*>, 16> moving_;
   int odd_ = 0;  // fixtures with several children or layers: the index answers nothing then
   uint64_t treeStamp_ = NextStamp();
+  uint64_t changes_ = 0;
 };
 
 }  // namespace tc

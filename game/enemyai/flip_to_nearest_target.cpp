@@ -23,6 +23,10 @@ namespace {
 // collider is the unit's when the unit is the nearest one above it; inactive objects count
 // too, since the wide query would see any shapes they still had.
 uint32_t FirstInCircle(UnitRoster& roster, const UnitBase& unit, Vec2 at, float radius) {
+  // Every shape of the unit's tree lies within its box: a box clear of the circle means none
+  // touches it (the search of a unit far from everyone, again every frame, ends here).
+  Vec2 lower, upper;
+  if (!roster.ShapeBounds(unit, lower, upper) || PhysicsWorld2D::CircleClearOf(lower, upper, at, radius)) return 0;
   uint32_t first = 0;
   for (const UnitRoster::TreeCollider& t : roster.CollidersOf(unit)) {
     Collider2D* collider = t.collider;

@@ -4,7 +4,10 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
+#include <cmath>
+
 #include "engine/physics/collider2d.h"
+#include "engine/physics/physics_world2d.h"
 #include "game/units/unit_base.h"
 
 namespace tc {
@@ -53,7 +56,7 @@ const std::vector<UnitBase*>& UnitRoster::UnitsOfSide(Affinity side) {
   return bySide_[index];
 }
 
-const std::vector<UnitRoster::TreeCollider>& UnitRoster::CollidersOf(const UnitBase& unit) {
+UnitRoster::Tree& UnitRoster::TreeOf(const UnitBase& unit) {
   Tree& t = trees_[&unit];
   const uint64_t colliders = world_.RosterVersion<Collider2D>();
   const uint64_t units = world_.RosterVersion<UnitBase>();
@@ -63,8 +66,31 @@ const std::vector<UnitRoster::TreeCollider>& UnitRoster::CollidersOf(const UnitB
     t.colliders = colliders;
     t.units = units;
     t.hierarchy = world_.hierarchyVersion();
+    ++t.listVersion;
   }
-  return t.list;
+  return t;
+}
+
+const std::vector<UnitRoster::TreeCollider>& UnitRoster::CollidersOf(const UnitBase& unit) { return TreeOf(unit).list; }
+
+bool UnitRoster::ShapeBounds(const UnitBase& unit, Vec2& lower, Vec2& upper) {
+  Tree& t = TreeOf(unit);
+  const uint64_t shapes = world_.System<PhysicsWorld2D>().ShapesVersion();
+  if (t.boundsList != t.listVersion || t.boundsShapes != shapes) {
+    t.boundsList = t.listVersion;
+    t.boundsShapes = shapes;
+    t.hasBounds = false;
+    for (const TreeCollider& tc : t.list) {
+      Vec2 lo, hi;
+      if (!tc.collider->WorldBounds(lo, hi)) continue;
+      t.lower = t.hasBounds ? Vec2{std::fmin(t.lower.x, lo.x), std::fmin(t.lower.y, lo.y)} : lo;
+      t.upper = t.hasBounds ? Vec2{std::fmax(t.upper.x, hi.x), std::fmax(t.upper.y, hi.y)} : hi;
+      t.hasBounds = true;
+    }
+  }
+  lower = t.lower;
+  upper = t.upper;
+  return t.hasBounds;
 }
 
 }  // namespace tc

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/core/world.h"
 #include "game/units/affinity.h"
 
@@ -35,12 +36,21 @@ class UnitRoster : public WorldSystem {
   /// it belongs to (this one or one nested under it), in tree order. Kept until a collider or
   /// a unit comes or goes or an object changes parent; valid until the next such change.
   const std::vector<TreeCollider>& CollidersOf(const UnitBase& unit);
+  /// The box around every shape of every collider CollidersOf lists for the unit, where the
+  /// shapes are now (Collider2D::WorldBounds); false when they have none. Kept while the list
+  /// and the physics world's shapes (PhysicsWorld2D::ShapesVersion) stay the same.
+  bool ShapeBounds(const UnitBase& unit, Vec2& lower, Vec2& upper);
 
  private:
   struct Tree {
     uint64_t colliders = ~0ull, units = ~0ull, hierarchy = ~0ull;
     std::vector<TreeCollider> list;
+    uint64_t listVersion = 0;  // bumped whenever the list is found again
+    uint64_t boundsList = ~0ull, boundsShapes = ~0ull;  // what the bounds were found from
+    bool hasBounds = false;
+    Vec2 lower, upper;
   };
+  Tree& TreeOf(const UnitBase& unit);
   World& world_;
   std::vector<UnitBase*> units_;
   uint64_t version_ = 0;  // bumped by Add and Remove

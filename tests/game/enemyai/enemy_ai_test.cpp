@@ -1,6 +1,8 @@
 // Enemy brains: decisions at the range boundaries, the mech's one-action gate, the rex's busy
 // state, pausing and death; turning toward the nearest target.
 #include <functional>
+#include <map>
+#include <set>
 
 #include "game/enemyai/enemy_basic_ai.h"
 #include "game/enemyai/enemy_mech_ai.h"
@@ -506,6 +508,50 @@ TEST_F(Flipping, FindsWhatASweepOfEveryColliderInTheCircleFinds) {
 
 // The units' colliders are gathered once and kept; every change to a unit's tree must show
 // at the next search, as a sweep would see it.
+// A unit out of everyone's reach searches again every frame; what it knows of where the other
+// side's shapes are must follow them as they walk, jump, shrink, grow and go dark.
+TEST_F(Flipping, KeepsFindingWhatASweepFindsAsTheHeroesShapesMove) {
+  UnitBase* self = MakeUnit("Guard", 10, Affinity::Enemy, {0, 0});
+  auto* flip = self->object().AddComponent<FlipToNearestTarget>();
+  flip->targetAffinity = Affinity::Player;
+  flip->flipCooldown = 100;
+  flip->retargetCooldown = 0;
+  flip->flipRange = 2;
+  UnitBase* runner = Body("Runner", Affinity::Player, {-6, 0.5f});
+  runner->object().GetComponent<Rigidbody2D>()->SetVelocity({6, 0});  // through the circle and out
+  UnitBase* post = MakeUnit("Post", 10, Affinity::Player, {9, 0});  // a shape with no body: static
+  Shape(post->object(), "Pole", 0);
+  UnitBase* blinker = Body("Blinker", Affinity::Player, {0, 4});
+  auto* blinkerBox = blinker->object().GetComponent<BoxCollider2D>();
+  const std::map<int, std::function<void()>> changes = {
+      {4, [&] { post->object().SetPosition({1.5f, 0, 0}); }},
+      {8, [&] { post->object().SetPosition({9, 0, 0}); }},
+      {12, [&] { blinkerBox->size = {1, 6}; }},  // its box now reaches down into the circle
+      {16, [&] { blinkerBox->SetEnabled(false); }},
+      {20, [&] { blinkerBox->SetEnabled(true); }},
+      {24, [&] { blinker->object().SetPosition({0, 8, 0}); }},
+  };
+  std::set<std::string> found;
+  for (int frame = 0; frame < 150; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    if (auto it = changes.find(frame); it != changes.end()) {
+      it->second();
+      // A search at once, before any step: a shape rebuilt or enabled is already where it shows.
+      flip->flipTarget = nullptr;
+      flip->Frame();
+      SceneObject* now = Sweep({0, 0}, flip->flipRange, Affinity::Player);
+      ASSERT_EQ(flip->flipTarget.Get(), now) << "at once: " << (now ? now->name : "none");
+    }
+    flip->flipTarget = nullptr;
+    Frames(1);
+    // Nothing moves after the frame's steps, so a sweep now sees what the search saw.
+    SceneObject* expected = Sweep({0, 0}, flip->flipRange, Affinity::Player);
+    ASSERT_EQ(flip->flipTarget.Get(), expected) << (expected ? expected->name : "none");
+    if (expected) found.insert(expected->name);
+  }
+  EXPECT_EQ(found, (std::set<std::string>{"Blinker", "Post", "Runner"})) << "each came into reach";
+}
+
 TEST_F(Flipping, KeepsFindingWhatASweepFindsAsTheUnitsTreesChange) {
   UnitBase* self = MakeUnit("Guard", 10, Affinity::Enemy, {0, 0});
   auto* flip = self->object().AddComponent<FlipToNearestTarget>();
