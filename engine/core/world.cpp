@@ -127,7 +127,7 @@ const ComponentList& World::Roster(std::type_index type, bool (*matches)(Compone
 }
 
 const std::vector<uint32_t>& World::RostersOfClass(Component* c) const {
-  auto [it, fresh] = rostersOfClass_.try_emplace(std::type_index(typeid(*c)));
+  auto [it, fresh] = rostersOfClass_.try_emplace(&typeid(*c));
   if (fresh)
     for (uint32_t i = 0; i < rosters_.size(); ++i)
       if (rosters_[i]->matches(c)) it->second.push_back(i);

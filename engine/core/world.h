@@ -217,7 +217,9 @@ class World {
   // again after a new roster is made).
   mutable std::vector<std::unique_ptr<TypeRoster>> rosters_;
   mutable std::unordered_map<std::type_index, uint32_t> rosterOfType_;
-  mutable std::unordered_map<std::type_index, std::vector<uint32_t>> rostersOfClass_;
+  // Keyed by the class's type_info object: hashing a type_index hashes the class's name, once for
+  // every component attached and freed. Two objects for one class would only hold equal lists.
+  mutable std::unordered_map<const std::type_info*, std::vector<uint32_t>> rostersOfClass_;
   // Components waiting for their first frame, by creation index. Those not live when their turn
   // came (an inactive pool's) wait apart, unordered, until they are live again, so the waiting
   // list is not walked every frame for them.
