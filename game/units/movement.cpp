@@ -192,13 +192,16 @@ bool Movement::StepUp(float direction) {
   const float ahead = (upper.x - lower.x) * 0.5f + kReach + std::fabs(velocity.x) * Time::DeltaTime();
   const Vec2 dir{direction, 0};
   // Standing: the ground check says so, or the feet rest on ground at either end (the middle may
-  // be over the seam between two blocks, the front against the next one's edge).
+  // be over the seam between two blocks, the front against the next one's edge). Or hanging:
+  // pushing, neither moving on nor falling, the feet under a ledge's top (the body box caught on
+  // the far corner of a hole the feet slipped into).
   if (!ground->onGround) {
     constexpr float kRest = 0.05f;  // world units under the feet that still count as resting
     const float half = (upper.x - lower.x) * 0.4f;
     const bool resting = FirstSolid({middle - half, bottom + kFootLift}, {0, -1}, kFootLift + kRest, floor, rb) ||
                          FirstSolid({middle + half, bottom + kFootLift}, {0, -1}, kFootLift + kRest, floor, rb);
-    if (!resting) return false;
+    const bool hanging = blocked && std::fabs(velocity.y) < kBlockedSpeed;
+    if (!resting && !hanging) return false;
   }
   RaycastHit2D face = FirstSolid({middle, bottom + kFootLift}, dir, ahead, floor, rb);
   if (face && std::fabs(face.normal.x) < kSteepFace) {

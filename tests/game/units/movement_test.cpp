@@ -361,7 +361,7 @@ struct RunCase {
   bool walksOn;
 };
 
-class RunOnto : public MovementTest, public ::testing::WithParamInterface<RunCase> {
+class RunnerTest : public MovementTest {
  protected:
   struct Runner {
     SceneObject* object;
@@ -419,6 +419,8 @@ class RunOnto : public MovementTest, public ::testing::WithParamInterface<RunCas
   }
 };
 
+class RunOnto : public RunnerTest, public ::testing::WithParamInterface<RunCase> {};
+
 TEST_P(RunOnto, TheRunnerWalksOnOverLowLedgesAcrossGaps) {
   const RunCase& c = GetParam();
   // Lanes far apart, each runner starting a tenth further on: between them they meet the face at
@@ -455,6 +457,21 @@ INSTANTIATE_TEST_SUITE_P(Table, RunOnto,
                                            RunCase{"SameHeightAcrossANarrowGap", 0.5f, 0, true},
                                            RunCase{"WallAcrossANarrowGap", 0.5f, 0.8f, false}),
                          [](const ::testing::TestParamInfo<RunCase>& p) { return std::string(p.param.name); });
+
+// Dropped into a hole with its body box on the far corner and its feet just under the top, the
+// runner hung there pushing against the wall for good: nothing under its feet to stand on.
+TEST_F(RunnerTest, ARunnerHungOnAHolesFarCornerClimbsOut) {
+  MakeLane({"Hole", 3, 0, true}, 0);  // the floor ends at x 2, the next block starts at x 5
+  Runner r = MakeRunner(5 - 0.8f - 0.02f, 0.3f);  // the feet's front just short of the far wall
+  Seconds(0.5);
+  ASSERT_NEAR(r.object->position().y, -0.15f, 0.05f) << "hung by the body box, the feet under the top";
+  for (int f = 0; f < 60; ++f) {
+    r.move->Forward();
+    Frames(1);
+  }
+  EXPECT_GT(r.object->position().x, 6) << "walked on";
+  EXPECT_NEAR(r.object->position().y, 0, 0.06f) << "on the far block";
+}
 
 TEST_F(MovementTest, MoveToPushesTowardsThePointWhileSlowerThanTheLimit) {
   Walker w = MakeWalker(0, 0);
