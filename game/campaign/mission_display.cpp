@@ -138,6 +138,11 @@ void MissionDisplayer::LerpDisplay() {
     const MissionData* after = m && i < m->lastData.size() ? &m->lastData[i] : nullptr;
     row->LerpFillDisplay(before, after);
   }
+  // A scene without missions (the tutorial) leaves no empty card beside the results.
+  const bool any = std::any_of(missionDisplays.begin(), missionDisplays.end(), [](const Ref<MissionDisplay>& r) {
+    return r.Get() && r->object().activeSelf();
+  });
+  if (!any) object().SetActive(false);
 }
 
 }  // namespace tc

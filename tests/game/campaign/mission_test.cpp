@@ -187,6 +187,22 @@ TEST_F(RowTest, PassingTheTargetEndsWithAFullBarAndAGreenReward) {
   EXPECT_EQ(reward->text, "+50");
 }
 
+TEST(MissionRows, AtTheEndOfARunWithoutMissionsTheCardGoesToo) {
+  // The tutorial's run has no missions: its results show no empty "Missions" card.
+  World world;
+  world.BeginBatch();
+  GameMaster* run = world.CreateObject("GameMaster")->AddComponent<GameMaster>();
+  auto* displayer = world.CreateObject("Card")->AddComponent<MissionDisplayer>();
+  for (int i = 0; i < 3; ++i)
+    displayer->missionDisplays.push_back(world.CreateObject("Row", &displayer->object())->AddComponent<MissionDisplay>());
+  world.EndBatch();
+  world.RunFrame(Time::kHeadlessFrameTime);
+  EXPECT_TRUE(displayer->object().activeSelf()) << "the run goes on";
+  run->gameIsOver = true;
+  world.RunFrame(Time::kHeadlessFrameTime);
+  EXPECT_FALSE(displayer->object().activeSelf());
+}
+
 TEST(MissionRows, OutsideAStageTemporaryRowsHideAndDuringOneASpareRowHides) {
   MemorySettingsStore store;
   Services::SetSettings(&store);
