@@ -498,10 +498,21 @@ void Animator::ApplyPose() {
   const std::vector<int>* ia = a ? &BindingsOf(current_, *a) : nullptr;
   const std::vector<int>* ib = b ? &BindingsOf(next_, *b) : nullptr;
   sampleA_.assign(bindings_.size(), Value{});
-  sampleB_.assign(bindings_.size(), Value{});
   if (a) SampleClip(*a, *ia, current_.time, sampleA_);
-  if (b) SampleClip(*b, *ib, next_.time, sampleB_);
-  const float w = b && fadeDuration_ > 0 ? Clamp01(fadeTime_ / fadeDuration_) : 0;
+  if (!b) {
+    // One clip: what it keys takes its value, the rest goes back to rest.
+    for (size_t i = 0; i < bindings_.size(); ++i) {
+      Binding& bind = bindings_[i];
+      if (!bind.ok) continue;
+      const Value va = sampleA_[i];  // a copy: a write may pose again from inside (an object switched on)
+      if (va.has) Write(bind, va);
+      else WriteRest(bind);
+    }
+    return;
+  }
+  sampleB_.assign(bindings_.size(), Value{});
+  SampleClip(*b, *ib, next_.time, sampleB_);
+  const float w = fadeDuration_ > 0 ? Clamp01(fadeTime_ / fadeDuration_) : 0;
   for (size_t i = 0; i < bindings_.size(); ++i) {
     Binding& bind = bindings_[i];
     if (!bind.ok) continue;
@@ -518,10 +529,6 @@ void Animator::ApplyPose() {
       v.flag = bind.restFlag;
       v.has = true;
     };
-    if (!b) {
-      Write(bind, va);
-      continue;
-    }
     fill(va);
     fill(vb);
     Value out = w >= 0.5f ? vb : va;
