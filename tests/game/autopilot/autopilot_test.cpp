@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "engine/core/launch_options.h"
 #include "engine/core/project_settings.h"
@@ -20,6 +21,7 @@
 #include "game/battlehud/camera_follow.h"
 #include "game/brains/player_controller_proxy.h"
 #include "game/units/ground_checker.h"
+#include "game/units/movement.h"
 #include "game/units/unit_base.h"
 
 namespace tc::test {
@@ -263,6 +265,39 @@ TEST_F(AutopilotTest, AHoleOpeningAheadOfAHeroStandingStillIsSeenAtTheNextLook) 
   Seconds(0.5f);
   EXPECT_GE(pilot->jumps, 1) << "the hole was seen from the same spot";
 }
+
+// The landing look: a jump's arc, run with the hero's own legs and gravity, comes down on ground
+// or it does not (the hero then waits at the edge instead of jumping into the hole).
+struct ArcCase {
+  const char* name;
+  float farSide;     // where the ground past the hole begins (the near edge is at 20)
+  float wall;        // the height of a wall standing at the far edge, 0 for none
+  float speed;       // the hero's run when it jumps
+  float topSpeed;    // its legs' top speed
+  bool lands;
+};
+
+class AutopilotArc : public AutopilotTest, public ::testing::WithParamInterface<ArcCase> {};
+
+TEST_P(AutopilotArc, AJumpCountsOnlyOnGroundItsArcReaches) {
+  const ArcCase& c = GetParam();
+  Ground(-10, 20);
+  Ground(c.farSide, 80);
+  if (c.wall > 0) Ground(c.farSide, c.farSide + 1, c.wall);
+  hero->GetComponent<Movement>()->maxSpd = c.topSpeed;
+  hero->object().SetPosition({16, 0.05f, 0});
+  Seconds(0.1f);  // the first look finds the hero's legs; the view shows the far side
+  EXPECT_EQ(pilot->Lands({18, 0.05f}, {c.speed, 0}, true), c.lands);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holes, AutopilotArc,
+    ::testing::Values(ArcCase{"PitAtFullSpeed", 23, 0, 8, 8, true}, ArcCase{"PitFromAStandstill", 23, 0, 0, 8, true},
+                      ArcCase{"GapWiderThanTheArc", 31, 0, 8, 8, false},
+                      ArcCase{"WallAtTheFarEdgeTallerThanTheJump", 23, 6, 8, 8, false},
+                      ArcCase{"GapBeyondTheFirstLegs", 26.5f, 0, 0, 8, false},
+                      ArcCase{"SameGapWithFasterLegs", 26.5f, 0, 0, 10, true}),
+    [](const ::testing::TestParamInfo<ArcCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace tc::test
