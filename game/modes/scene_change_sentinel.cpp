@@ -78,6 +78,10 @@ Routine SceneChangeSentinel::Fade() {
   scenes.push_back(target);
   Scenes::Load(target);
   Time::timeScale = 1;
+  for (int i = 0; i < kCoveredFrames; ++i) {
+    Show(1, endColor);
+    co_await NextFrame{};
+  }
   t = 0;
   while (t < 1 - kProgressTolerance) {
     Show(static_cast<float>(1 - t), Color::Lerp(endColor, startColor, static_cast<float>(std::clamp(t, 0.0, 1.0))));

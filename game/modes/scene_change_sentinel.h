@@ -51,6 +51,11 @@ class SceneChangeSentinel : public Component {
   /// Remembers the name and starts the fade. A scene that does not exist is refused with an
   /// error and nothing changes: no button leads nowhere.
   void LoadScene(std::string sceneName);
+  /// Frames the new scene runs fully covered before it is uncovered. The run's builders lay the
+  /// ground and the background one piece a frame from behind the view, and a new piece is drawn
+  /// from the frame after it is made: the first four frames show a half-built view ending in a
+  /// hard vertical edge. Counted in frames, not seconds, because that is the builders' pace.
+  static constexpr int kCoveredFrames = 8;
   /// A fade is running.
   bool Fading() const { return fades_ > 0; }
   const std::string& sceneName() const { return sceneName_; }

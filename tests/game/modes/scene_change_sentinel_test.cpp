@@ -1,5 +1,5 @@
-// The scene fade: its steps for different lengths, a fade begun while time is frozen, what
-// survives the load, refused scene names and the scene history.
+// The scene fade: its steps for different lengths, the new scene's covered first frames, a fade
+// begun while time is frozen, what survives the load, refused scene names and the scene history.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -86,10 +86,12 @@ TEST_F(SceneFadeTest, EachPhaseTakesAHundredStepsPerUnitOfShiftTime) {
     for (int i = 0; i < c.steps; ++i)
       EXPECT_NEAR(seen[static_cast<size_t>(i)], static_cast<float>(i) / static_cast<float>(c.steps), 1e-4) << i;
     EXPECT_LT(seen[static_cast<size_t>(c.steps - 1)], 1.0f);
-    // The uncover phase starts fully covered as the next scene loads.
-    EXPECT_FLOAT_EQ(seen[static_cast<size_t>(c.steps)], 1.0f);
-    EXPECT_NEAR(seen[static_cast<size_t>(c.steps) + 1], 1.0f - 1.0f / static_cast<float>(c.steps), 1e-4);
-    EXPECT_EQ(seen.size(), static_cast<size_t>(2 * c.steps + 1));
+    // The next scene runs its first frames fully covered (its builders are still laying the
+    // view), then the uncover phase starts from full cover.
+    const size_t held = static_cast<size_t>(SceneChangeSentinel::kCoveredFrames);
+    for (size_t i = 0; i <= held; ++i) EXPECT_FLOAT_EQ(seen[static_cast<size_t>(c.steps) + i], 1.0f) << i;
+    EXPECT_NEAR(seen[static_cast<size_t>(c.steps) + held + 1], 1.0f - 1.0f / static_cast<float>(c.steps), 1e-4);
+    EXPECT_EQ(seen.size(), static_cast<size_t>(2 * c.steps + 1) + held);
     EXPECT_FLOAT_EQ(seen.back(), 0.0f);
   }
 }
