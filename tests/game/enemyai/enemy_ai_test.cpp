@@ -389,6 +389,17 @@ class Flipping : public WorldTest {
     c->isTrigger = trigger;
     return o;
   }
+  /// An enemy guard at the origin that looks for the hero side within 2 units at every frame and
+  /// never turns on its own, so each frame's search can be set against a sweep.
+  FlipToNearestTarget* SearchingGuard() {
+    UnitBase* self = MakeUnit("Guard", 10, Affinity::Enemy, {0, 0});
+    auto* flip = self->object().AddComponent<FlipToNearestTarget>();
+    flip->targetAffinity = Affinity::Player;
+    flip->flipCooldown = 100;
+    flip->retargetCooldown = 0;
+    flip->flipRange = 2;
+    return flip;
+  }
   /// The rule itself, by a sweep of every collider in the circle: the nearest unit of the side
   /// among the colliders' nearest units, the first met (by collider order) on a tie.
   static SceneObject* Sweep(Vec2 at, float range, Affinity side) {
@@ -506,17 +517,10 @@ TEST_F(Flipping, FindsWhatASweepOfEveryColliderInTheCircleFinds) {
   }
 }
 
-// The units' colliders are gathered once and kept; every change to a unit's tree must show
-// at the next search, as a sweep would see it.
 // A unit out of everyone's reach searches again every frame; what it knows of where the other
 // side's shapes are must follow them as they walk, jump, shrink, grow and go dark.
 TEST_F(Flipping, KeepsFindingWhatASweepFindsAsTheHeroesShapesMove) {
-  UnitBase* self = MakeUnit("Guard", 10, Affinity::Enemy, {0, 0});
-  auto* flip = self->object().AddComponent<FlipToNearestTarget>();
-  flip->targetAffinity = Affinity::Player;
-  flip->flipCooldown = 100;
-  flip->retargetCooldown = 0;
-  flip->flipRange = 2;
+  FlipToNearestTarget* flip = SearchingGuard();
   UnitBase* runner = Body("Runner", Affinity::Player, {-6, 0.5f});
   runner->object().GetComponent<Rigidbody2D>()->SetVelocity({6, 0});  // through the circle and out
   UnitBase* post = MakeUnit("Post", 10, Affinity::Player, {9, 0});  // a shape with no body: static
@@ -552,13 +556,10 @@ TEST_F(Flipping, KeepsFindingWhatASweepFindsAsTheHeroesShapesMove) {
   EXPECT_EQ(found, (std::set<std::string>{"Blinker", "Post", "Runner"})) << "each came into reach";
 }
 
+// The units' colliders are gathered once and kept; every change to a unit's tree must show
+// at the next search, as a sweep would see it.
 TEST_F(Flipping, KeepsFindingWhatASweepFindsAsTheUnitsTreesChange) {
-  UnitBase* self = MakeUnit("Guard", 10, Affinity::Enemy, {0, 0});
-  auto* flip = self->object().AddComponent<FlipToNearestTarget>();
-  flip->targetAffinity = Affinity::Player;
-  flip->flipCooldown = 100;
-  flip->retargetCooldown = 0;
-  flip->flipRange = 2;
+  FlipToNearestTarget* flip = SearchingGuard();
   UnitBase* bare = MakeUnit("Bare", 10, Affinity::Player, {1, 0});  // no shape yet
   UnitBase* far = Body("Far", Affinity::Player, {1.8f, 0});
   // A hero-side mount out of reach carrying an enemy rider whose seat is in reach.
