@@ -14,6 +14,7 @@ SceneObject::SceneObject(World& world, std::string objectName)
 
 SceneObject::~SceneObject() {
   // Components first: their destructors may still look at the object.
+  ForgetAnswers();
   components_.clear();
   children_.clear();
   childPtrs_.clear();
@@ -26,8 +27,23 @@ Component* SceneObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->object_ = this;
   components_.push_back(std::move(c));
+  ForgetAnswers();
+  TreeChanged();
   world_->OnComponentAttached(raw);
   return raw;
+}
+
+void SceneObject::TreeChanged() {
+  for (SceneObject* o = this; o; o = o->parent_) ++o->treeVersion_;
+}
+
+void SceneObject::KeepAnswer(const std::type_info* type, void* found) const {
+  if (answerCount_ < kAnswers) {
+    answers_[answerCount_++] = {type, found};
+    return;
+  }
+  answers_[nextAnswer_] = {type, found};
+  nextAnswer_ = static_cast<uint8_t>((nextAnswer_ + 1) % kAnswers);
 }
 
 Component* SceneObject::AddComponent(std::string_view typeName) {
@@ -56,8 +72,10 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
       break;
     }
   TC_ASSERT(self, "an object is owned by its parent or the world");
+  if (parent_) parent_->TreeChanged();
   parent_ = newParent;
   ++world_->hierarchyVersion_;
+  if (parent_) parent_->TreeChanged();
   auto& to = parent_ ? parent_->children_ : world_->roots_;
   auto& toPtrs = parent_ ? parent_->childPtrs_ : world_->rootPtrs_;
   to.push_back(std::move(self));

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -70,6 +71,10 @@ class SceneObject {
   Vec2 TransformDirection(Vec2 local) const { return WorldMatrix().ApplyVector(local); }
   /// Bumped whenever this object's or an ancestor's transform changes.
   uint64_t transformVersion() const { return transformVersion_; }
+  /// Bumped whenever a component joins or leaves this object or one below it, or an object
+  /// joins or leaves the objects below it (made, moved or freed), so a look-up over the
+  /// subtree's components can be kept until then.
+  uint64_t treeVersion() const { return treeVersion_; }
 
   // Components.
   template <class T>
@@ -83,8 +88,21 @@ class SceneObject {
   Component* AddComponent(std::string_view typeName);
   Component* AddComponent(std::unique_ptr<Component> c) { return Attach(std::move(c)); }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  /// The first of its components that is a T and not marked for destruction. The answer is
+  /// kept per type until a component joins, is marked or leaves: a failed cast step costs a
+  /// type-name compare, and game code asks the same objects the same question every frame.
   template <class T>
   T* GetComponent() const {
+    const std::type_info* type = &typeid(T);
+    for (uint8_t i = 0; i < answerCount_; ++i)
+      if (answers_[i].type == type) return static_cast<T*>(answers_[i].found);
+    T* found = ScanComponent<T>();
+    KeepAnswer(type, found);
+    return found;
+  }
+  /// GetComponent without the kept answers (the plain walk, for checking them).
+  template <class T>
+  T* ScanComponent() const {
     for (auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->markedForDestroy_) return t;
     return nullptr;
@@ -131,6 +149,11 @@ class SceneObject {
   friend class World;
   friend class Component;
   Component* Attach(std::unique_ptr<Component> c);
+  void KeepAnswer(const std::type_info* type, void* found) const;
+  /// Drops the kept GetComponent answers; called whenever the list or a mark changes.
+  void ForgetAnswers() const { answerCount_ = 0; }
+  /// Bumps treeVersion here and in every ancestor.
+  void TreeChanged();
   void MarkTransformDirty();
   void UpdateActiveInHierarchy(bool parentActive);
 
@@ -147,12 +170,21 @@ class SceneObject {
   bool keepAcrossScenes_ = false;
   std::vector<Component*> contactListeners_;  // kept at attach and at freeing
   uint32_t contactKinds_ = 0;                 // the contact bits of those components
+  struct Answer {
+    const std::type_info* type;
+    void* found;  // a T*, or null
+  };
+  static constexpr uint8_t kAnswers = 4;
+  mutable Answer answers_[kAnswers];
+  mutable uint8_t answerCount_ = 0;
+  mutable uint8_t nextAnswer_ = 0;  // the one to replace when all are in use
   Vec3 localPosition_;
   float localRotation_ = 0;
   Vec3 localScale_{1, 1, 1};
   mutable Affine2 worldCache_;
   mutable bool worldDirty_ = true;
   uint64_t transformVersion_ = 0;
+  uint64_t treeVersion_ = 0;
 };
 
 template <class T>

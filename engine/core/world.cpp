@@ -105,6 +105,7 @@ SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
     raw->activeInHierarchy_ = parent->activeInHierarchy_;
     parent->children_.push_back(std::move(o));
     parent->childPtrs_.push_back(raw);
+    parent->TreeChanged();
   } else {
     roots_.push_back(std::move(o));
     rootPtrs_.push_back(raw);
@@ -219,6 +220,7 @@ void World::Destroy(SceneObject* object) {
   for (auto* o : subtree) {
     o->markedForDestroy_ = true;
     for (auto& c : o->components_) c->markedForDestroy_ = true;
+    o->ForgetAnswers();
   }
   destroyObjects_.push_back(object);
 }
@@ -226,6 +228,7 @@ void World::Destroy(SceneObject* object) {
 void World::Destroy(Component* component) {
   if (!component || component->markedForDestroy_) return;
   component->markedForDestroy_ = true;
+  component->object_->ForgetAnswers();
   destroyComponents_.push_back(component);
 }
 
@@ -274,6 +277,7 @@ void World::FlushDestroyed() {
         for (size_t i = 0; i < so->components_.size(); ++i) {
           Component* c = so->components_[i].get();
           c->markedForDestroy_ = true;
+          so->ForgetAnswers();
           ReleaseComponent(c);
         }
     }
@@ -318,10 +322,13 @@ void World::FlushDestroyed() {
     std::erase_if(calls_, [&](const DelayedCall& d) { return isFreed(d.target); });
 
     for (Component* c : comps) {
-      auto& list = c->object_->components_;
+      SceneObject& o = *c->object_;
+      auto& list = o.components_;
       for (size_t i = 0; i < list.size(); ++i)
         if (list[i].get() == c) {
-          list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+          list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));  // frees c
+          o.ForgetAnswers();
+          o.TreeChanged();
           break;
         }
     }
@@ -333,6 +340,7 @@ void World::FlushDestroyed() {
           std::unique_ptr<SceneObject> doomed = std::move(from[i]);
           from.erase(from.begin() + static_cast<std::ptrdiff_t>(i));
           fromPtrs.erase(fromPtrs.begin() + static_cast<std::ptrdiff_t>(i));
+          if (o->parent_) o->parent_->TreeChanged();
           doomed.reset();
           break;
         }

@@ -58,14 +58,12 @@ const std::vector<UnitBase*>& UnitRoster::UnitsOfSide(Affinity side) {
 
 UnitRoster::Tree& UnitRoster::TreeOf(const UnitBase& unit) {
   Tree& t = trees_[&unit];
-  const uint64_t colliders = world_.RosterVersion<Collider2D>();
-  const uint64_t units = world_.RosterVersion<UnitBase>();
-  if (t.colliders != colliders || t.units != units || t.hierarchy != world_.hierarchyVersion()) {
+  // Keyed on the unit's own tree: bullets and other units coming and going elsewhere leave it.
+  const uint64_t tree = unit.object().treeVersion();
+  if (t.tree != tree) {
     t.list.clear();
     Collect(unit.object(), nullptr, t.list);
-    t.colliders = colliders;
-    t.units = units;
-    t.hierarchy = world_.hierarchyVersion();
+    t.tree = tree;
     ++t.listVersion;
   }
   return t;

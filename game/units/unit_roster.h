@@ -33,8 +33,9 @@ class UnitRoster : public WorldSystem {
     UnitBase* owner;
   };
   /// Every collider on the unit's object and below it (inactive objects too), with the unit
-  /// it belongs to (this one or one nested under it), in tree order. Kept until a collider or
-  /// a unit comes or goes or an object changes parent; valid until the next such change.
+  /// it belongs to (this one or one nested under it), in tree order. Kept until a component
+  /// joins or leaves the unit's own object tree or an object joins or leaves it
+  /// (SceneObject::treeVersion); valid until the next such change.
   const std::vector<TreeCollider>& CollidersOf(const UnitBase& unit);
   /// The box around every shape of every collider CollidersOf lists for the unit, where the
   /// shapes are now (Collider2D::WorldBounds); false when they have none. Kept while the list
@@ -43,7 +44,7 @@ class UnitRoster : public WorldSystem {
 
  private:
   struct Tree {
-    uint64_t colliders = ~0ull, units = ~0ull, hierarchy = ~0ull;
+    uint64_t tree = ~0ull;  // the unit object's treeVersion the list was found at
     std::vector<TreeCollider> list;
     uint64_t listVersion = 0;  // bumped whenever the list is found again
     uint64_t boundsList = ~0ull, boundsShapes = ~0ull;  // what the bounds were found from

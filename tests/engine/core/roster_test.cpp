@@ -1,6 +1,7 @@
 // Finding components by type: the world's per-type rosters against a plain sweep of the scene.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,102 @@ TEST_F(RosterTest, AComponentMarkedForDestructionIsNotFoundBeforeItIsFreed) {
   world.RunFrame(Time::kHeadlessFrameTime);
   EXPECT_EQ(world.FindAll<Derived>().size(), 1u);
   EXPECT_EQ(world.FindFirst<Other>(), nullptr);
+}
+
+/// The first component of `o` that is a T and not marked, found the long way.
+template <class T>
+T* FirstOn(const SceneObject& o) {
+  for (const auto& c : o.components())
+    if (T* t = dynamic_cast<T*>(c.get()); t && !c->IsMarkedForDestroy()) return t;
+  return nullptr;
+}
+
+// GetComponent keeps its answers per object: through making, disabling, marking and freeing
+// (more types asked for than it keeps, so kept answers are also replaced), every answer is
+// the plain walk's, asked in between the changes as well as after them.
+TEST_F(RosterTest, GetComponentAgreesWithAWalkOfTheComponentsThroughEveryChange) {
+  uint32_t seed = 777;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  auto check = [&](const std::string& when) {
+    for (SceneObject* o : objects) {
+      // Twice each: the second answer is the kept one.
+      for (int twice = 0; twice < 2; ++twice) {
+        EXPECT_EQ(o->GetComponent<Plain>(), FirstOn<Plain>(*o)) << when;
+        EXPECT_EQ(o->GetComponent<Derived>(), FirstOn<Derived>(*o)) << when;
+        EXPECT_EQ(o->GetComponent<Other>(), FirstOn<Other>(*o)) << when;
+        EXPECT_EQ(o->GetComponent<Tagged>(), FirstOn<Tagged>(*o)) << when;
+        EXPECT_EQ(o->GetComponent<Component>(), FirstOn<Component>(*o)) << when;
+      }
+    }
+  };
+  for (int round = 0; round < 30; ++round) {
+    for (int i = 0; i < 6; ++i) {
+      SceneObject* o = world.CreateObject("O");
+      objects.push_back(o);
+      Make(o, static_cast<int>(next(3)));
+    }
+    for (int i = 0; i < 12; ++i) {
+      SceneObject* o = objects[next(static_cast<uint32_t>(objects.size()))];
+      // Only some questions in between, so answers are kept across several changes.
+      if (next(2) == 0) (void)o->GetComponent<Tagged>(), (void)o->GetComponent<Plain>();
+      const uint32_t what = next(4);
+      if (what == 0 || o->components().empty()) {
+        Make(o, static_cast<int>(next(3)));
+      } else {
+        Component* c = o->components()[next(static_cast<uint32_t>(o->components().size()))].get();
+        if (what == 1) world.Destroy(c);
+        else if (what == 2) c->SetEnabled(!c->IsEnabled());
+        else if (next(4) == 0) world.Destroy(o);
+      }
+    }
+    check("after changes, round " + std::to_string(round));
+    world.RunFrame(Time::kHeadlessFrameTime);
+    std::erase_if(objects, [&](SceneObject* o) {
+      for (const Made& m : made)
+        if (Component* c = m.ref.Get(); c && &c->object() == o) return false;
+      return true;  // freed (or left with no component the test made)
+    });
+    check("after the flush, round " + std::to_string(round));
+  }
+}
+
+// What a look-up over an object's subtree may be kept by: changes inside it bump its
+// treeVersion, changes elsewhere and non-structural ones do not.
+TEST_F(RosterTest, TreeVersionMovesWithChangesInsideTheSubtreeOnly) {
+  SceneObject* root = world.CreateObject("Root");
+  SceneObject* child = world.CreateObject("Child", root);
+  SceneObject* grandchild = world.CreateObject("Grandchild", child);
+  SceneObject* elsewhere = world.CreateObject("Elsewhere");
+  Make(grandchild, 0);
+  Make(elsewhere, 0);
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+    bool bumpsRoot;
+  };
+  SceneObject* spare = nullptr;
+  const std::vector<Case> cases = {
+      {"a component on a grandchild", [&] { Make(grandchild, 1); }, true},
+      {"a component elsewhere", [&] { Make(elsewhere, 2); }, false},
+      {"a component disabled", [&] { grandchild->components()[0]->SetEnabled(false); }, false},
+      {"an object inactive", [&] { child->SetActive(false); }, false},
+      {"a new child below", [&] { spare = world.CreateObject("Spare", grandchild); }, true},
+      {"a new object elsewhere", [&] { world.CreateObject("Other", elsewhere); }, false},
+      {"a component marked, not yet freed", [&] { world.Destroy(grandchild->components()[1].get()); }, false},
+      {"that component freed", [&] { world.RunFrame(Time::kHeadlessFrameTime); }, true},
+      {"a child moved out", [&] { spare->SetParent(elsewhere); }, true},
+      {"an object moved elsewhere", [&] { spare->SetParent(nullptr); }, false},
+      {"an object moved in", [&] { spare->SetParent(root); }, true},
+      {"a child freed", [&] { world.Destroy(spare); world.RunFrame(Time::kHeadlessFrameTime); }, true},
+  };
+  for (const Case& c : cases) {
+    const uint64_t before = root->treeVersion();
+    c.apply();
+    EXPECT_EQ(root->treeVersion() != before, c.bumpsRoot) << c.change;
+  }
 }
 
 }  // namespace
