@@ -13,6 +13,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
+#include "engine/physics/pose_math.h"
 #include "engine/physics/query_index.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/physics/shape_list.h"
@@ -42,7 +43,6 @@ b2BodyType B2Type(RigidbodyType2D t) {
   return b2_dynamicBody;
 }
 
-float WrapAngle(float radians) { return std::remainder(radians, 2.0f * kPi); }
 
 Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
 
@@ -83,7 +83,7 @@ void WritePose(SceneObject& o, b2Vec2 p, float radians) {
   }
   const Affine2& pm = parent->WorldMatrix();
   Vec2 local = pm.Inverse().Apply({p.x, p.y});
-  float pr = pm.RotationDeg();
+  float pr = RotationDegOf(pm);
   // Under a mirrored parent a child's own rotation turns the other way.
   o.SetLocalPose({local.x, local.y, z}, pm.Determinant() < 0 ? pr - deg : deg - pr);
 }
@@ -988,10 +988,14 @@ void PhysicsWorld2D::MarkSubtreeColliders(Rigidbody2D* rb) {
 // ---- colliders ----
 
 Rigidbody2D* PhysicsWorld2D::FindBodyFor(const Collider2D* c) const {
+  // Asked whenever a collider's object moved by someone else's hand: compare the exact type
+  // (the class is final) rather than cast each component of each object up the chain.
   for (const SceneObject* o = &c->object(); o; o = o->parent())
     for (const auto& comp : o->components())
-      if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()))
+      if (&comp->Type() == &Rigidbody2D::StaticType()) {
+        auto* rb = static_cast<Rigidbody2D*>(comp.get());
         if (!rb->IsMarkedForDestroy() && rb->physics_ == this) return rb;
+      }
   return nullptr;
 }
 

@@ -26,7 +26,7 @@ TC_ENUM(ForceMode2D, Force, Impulse)
 
 /// A body simulated by the world's PhysicsWorld2D. Its transform is pulled from Box2D after
 /// every step while dynamic, and pushed to Box2D when something else moves it.
-class Rigidbody2D : public Component {
+class Rigidbody2D final : public Component {
   TC_COMPONENT(Rigidbody2D, Component)
  public:
   RigidbodyType2D bodyType = RigidbodyType2D::Dynamic;
