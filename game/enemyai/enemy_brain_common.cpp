@@ -45,7 +45,11 @@ uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
 // on has changed.
 const GapLook& LookAhead(GapCrossing& gaps, Vec2 feet, float dir) {
   GapLook& look = gaps.look;
-  const uint32_t mask = GroundProbeMask();
+  if (!look.groundMaskFound) {
+    look.groundMask = GroundProbeMask();
+    look.groundMaskFound = true;
+  }
+  const uint32_t mask = look.groundMask;
   const bool triggers = ProjectSettings::Current().queriesHitTriggers;
   constexpr float kAbove = 0.5f, kDown = 1.5f;  // world units: a step down that is no hole
   constexpr float kBeyondAbove = 3;             // the looks past an edge start this high

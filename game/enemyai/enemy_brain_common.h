@@ -33,6 +33,10 @@ struct GapLook {
   bool standing = false;  // ground under the feet (looked for only when none is ahead)
   int beyond = -1;        // the first step past the edge with ground in reach; -1: none
   GroundProbeWitness met;
+  // The ground layers' mask, found at the first look: a live unit's layers were resolved when
+  // its colliders were made, and the project's layer names do not change under it either.
+  uint32_t groundMask = 0;
+  bool groundMaskFound = false;
 };
 
 /// How a walking brain gets over the holes of the run's terrain instead of walking into them.
