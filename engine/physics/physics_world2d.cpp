@@ -1264,6 +1264,8 @@ RaycastHit2D PhysicsWorld2D::Raycast(Vec2 origin, Vec2 direction, float length, 
     uint32_t mask = 0;
     bool triggers = true;
     RaycastHit2D* hit = nullptr;
+    b2Fixture* fixture = nullptr;  // the hit's
+    bool tied = false;  // another fixture of the hit's collider met at the same fraction
     float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
       if (!broadPhase) return Consider(static_cast<b2Fixture*>(tree->GetUserData(proxyId)), 0, input);
       const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
@@ -1285,6 +1287,10 @@ RaycastHit2D PhysicsWorld2D::Raycast(Vec2 origin, Vec2 direction, float length, 
         hit->point = V((1.0f - fraction) * input.p1 + fraction * input.p2);
         hit->normal = V(output.normal);
         hit->fraction = fraction;
+        fixture = f;
+        tied = false;
+      } else if (fraction == hit->fraction && c == hit->collider && f != fixture) {
+        tied = true;
       }
       return fraction;
     }
@@ -1298,7 +1304,25 @@ RaycastHit2D PhysicsWorld2D::Raycast(Vec2 origin, Vec2 direction, float length, 
   input.maxFraction = 1.0f;
   if (index_->Covers(layerMask)) {
     ray.tree = &index_->tree();
-    ray.tree->RayCast(&ray, input);
+    // The static fixtures near the ray, from the index's columns, give the tree walk's answer:
+    // the walk meets every fixture the ray hits (each lies 0.1 world units inside its box), the
+    // exact test gives each the same fraction whatever the clip so far, and the hit kept is the
+    // least (fraction, collider) whatever the order. Not so when the best hit is at fraction 0
+    // (the walk stops at the first such it meets) or two fixtures of one collider tie (the first
+    // met gives the normal): the walk answers those.
+    bool answered = rayColumns_ && index_->ForEachStaticMeeting(SegmentBox(input), [&](b2Fixture* f) {
+      b2RayCastInput clipped = input;
+      if (hit) clipped.maxFraction = hit.fraction;
+      ray.Consider(f, 0, clipped);
+    });
+    if (answered && hit && (ray.tied || hit.fraction == 0)) answered = false;
+    if (answered) {
+      ++columnRays_;
+    } else {
+      hit = RaycastHit2D{};
+      ray.tied = false;
+      ray.tree->RayCast(&ray, input);
+    }
     index_->ForEachMoving(layerMask, [&](b2Fixture* f) {
       b2RayCastInput clipped = input;
       if (hit) clipped.maxFraction = hit.fraction;

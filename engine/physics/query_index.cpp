@@ -3,7 +3,9 @@
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 
 namespace tc {
 
@@ -29,6 +31,43 @@ void QueryIndex::ForgetAll(b2Body& body) {
 void QueryIndex::Clear() {
   for (auto& [f, e] : entries_) Remove(f, e);
   entries_.clear();
+}
+
+bool QueryIndex::ColumnOf(float x, int32_t& column) {
+  const float c = std::floor(x / kColumnWidth);
+  // Far out (or not a number) the tree answers.
+  if (!(c >= -1e9f && c <= 1e9f)) return false;
+  column = static_cast<int32_t>(c);
+  return true;
+}
+
+void QueryIndex::Place(b2Fixture* f, const b2AABB& box) {
+  int32_t first = 0, last = 0;
+  if (!ColumnOf(box.lowerBound.x, first) || !ColumnOf(box.upperBound.x, last) || last - first >= kWideColumns) {
+    wide_.push_back({box, f, 0});
+    return;
+  }
+  for (int32_t c = first; c <= last; ++c) columns_[c].push_back({box, f, first});
+}
+
+void QueryIndex::Unplace(b2Fixture* f, const b2AABB& box) {
+  const auto drop = [f](std::vector<Placed>& list) {
+    auto it = std::find_if(list.begin(), list.end(), [f](const Placed& p) { return p.fixture == f; });
+    if (it == list.end()) return;
+    *it = list.back();
+    list.pop_back();
+  };
+  int32_t first = 0, last = 0;
+  if (!ColumnOf(box.lowerBound.x, first) || !ColumnOf(box.upperBound.x, last) || last - first >= kWideColumns) {
+    drop(wide_);
+    return;
+  }
+  for (int32_t c = first; c <= last; ++c) {
+    auto it = columns_.find(c);
+    if (it == columns_.end()) continue;
+    drop(it->second);
+    if (it->second.empty()) columns_.erase(it);
+  }
 }
 
 uint64_t QueryIndex::NextStamp() {
@@ -67,6 +106,7 @@ void QueryIndex::Add(b2Fixture* f, Entry& e) {
     b2AABB box;
     f->GetShape()->ComputeAABB(&box, body.GetTransform(), 0);
     e.proxy = tree_.CreateProxy(box, f);
+    Place(f, tree_.GetFatAABB(e.proxy));
     treeStamp_ = NextStamp();
     return;
   }
@@ -77,13 +117,13 @@ void QueryIndex::Add(b2Fixture* f, Entry& e) {
 }
 
 void QueryIndex::Remove(b2Fixture* f, Entry& e) {
-  (void)f;
   ++changes_;
   if (e.odd) {
     e.odd = false;
     --odd_;
   }
   if (e.proxy >= 0) {
+    Unplace(f, tree_.GetFatAABB(e.proxy));
     tree_.DestroyProxy(e.proxy);
     e.proxy = -1;
     treeStamp_ = NextStamp();

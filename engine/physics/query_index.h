@@ -43,6 +43,27 @@ class QueryIndex {
   /// Goes up whenever a fixture is indexed or leaves the index (made, freed, rebuilt, moved while
   /// static, its body enabled, disabled or changed in kind).
   uint64_t changes() const { return changes_; }
+  /// Calls `f(fixture)` once for each fixture of the tree whose box there meets `box`, in no
+  /// particular order, and returns true; or returns false, calling nothing, when `box` is too
+  /// wide across for the columns (the tree's walk answers then). The tree's boxes are Box2D's
+  /// fat ones (0.1 world units wider than the shape all round), so every fixture a ray within
+  /// `box` can hit is among those called.
+  template <class F>
+  bool ForEachStaticMeeting(const b2AABB& box, F&& f) const {
+    int32_t first = 0, last = 0;
+    if (!ColumnOf(box.lowerBound.x, first) || !ColumnOf(box.upperBound.x, last) || last - first >= kMaxColumnsAsked)
+      return false;
+    for (int32_t c = first; c <= last; ++c) {
+      auto it = columns_.find(c);
+      if (it == columns_.end()) continue;
+      for (const Placed& p : it->second)
+        // A fixture over several of the asked columns is called from the first of them only.
+        if ((p.first == c || c == first) && b2TestOverlap(p.box, box)) f(p.fixture);
+    }
+    for (const Placed& p : wide_)
+      if (b2TestOverlap(p.box, box)) f(p.fixture);
+    return true;
+  }
   /// The moving fixtures on the layers of `mask`, in no particular order.
   template <class F>
   void ForEachMoving(uint32_t mask, F&& f) const {
@@ -57,12 +78,28 @@ class QueryIndex {
     size_t slot = 0;
     bool odd = false;
   };
+  // The tree's fixtures again, by columns of the world's x: a probe straight down or a short
+  // look ahead reads one or two short lists instead of walking the tree from its root.
+  static constexpr float kColumnWidth = 2;  // world units
+  static constexpr int32_t kMaxColumnsAsked = 4;
+  static constexpr int32_t kWideColumns = 32;  // a fixture over more lies in wide_ instead
+  struct Placed {
+    b2AABB box;  // the tree's
+    b2Fixture* fixture = nullptr;
+    int32_t first = 0;  // the first column it lies over
+  };
+  static bool ColumnOf(float x, int32_t& column);
+  void Place(b2Fixture* f, const b2AABB& box);
+  void Unplace(b2Fixture* f, const b2AABB& box);
+
   static uint64_t NextStamp();
   void Add(b2Fixture* f, Entry& e);
   void Remove(b2Fixture* f, Entry& e);
 
   std::unordered_map<b2Fixture*, Entry> entries_;
   b2DynamicTree tree_;
+  std::unordered_map<int32_t, std::vector<Placed>> columns_;  // empty columns are dropped
+  std::vector<Placed> wide_;
   std::array<std::vector<b2Fixture*>, 16> moving_;
   int odd_ = 0;  // fixtures with several children or layers: the index answers nothing then
   uint64_t treeStamp_ = NextStamp();
