@@ -1323,10 +1323,16 @@ RaycastHit2D PhysicsWorld2D::Raycast(Vec2 origin, Vec2 direction, float length, 
       ray.tied = false;
       ray.tree->RayCast(&ray, input);
     }
+    // The ray's box, clipped at the closest hit so far, made again only when that changes.
+    b2RayCastInput clipped = input;
+    if (hit) clipped.maxFraction = hit.fraction;
+    b2AABB box = SegmentBox(clipped);
     index_->ForEachMoving(layerMask, [&](b2Fixture* f) {
-      b2RayCastInput clipped = input;
-      if (hit) clipped.maxFraction = hit.fraction;
-      if (!b2TestOverlap(f->GetAABB(0), SegmentBox(clipped))) return;
+      if (hit && hit.fraction != clipped.maxFraction) {
+        clipped.maxFraction = hit.fraction;
+        box = SegmentBox(clipped);
+      }
+      if (!b2TestOverlap(f->GetAABB(0), box)) return;
       ray.Consider(f, 0, clipped);
     });
   } else {

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 
 namespace tc {
 
@@ -31,14 +30,6 @@ void QueryIndex::ForgetAll(b2Body& body) {
 void QueryIndex::Clear() {
   for (auto& [f, e] : entries_) Remove(f, e);
   entries_.clear();
-}
-
-bool QueryIndex::ColumnOf(float x, int32_t& column) {
-  const float c = std::floor(x / kColumnWidth);
-  // Far out (or not a number) the tree answers.
-  if (!(c >= -1e9f && c <= 1e9f)) return false;
-  column = static_cast<int32_t>(c);
-  return true;
 }
 
 void QueryIndex::Place(b2Fixture* f, const b2AABB& box) {

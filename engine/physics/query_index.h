@@ -51,8 +51,9 @@ class QueryIndex {
   template <class F>
   bool ForEachStaticMeeting(const b2AABB& box, F&& f) const {
     int32_t first = 0, last = 0;
-    if (!ColumnOf(box.lowerBound.x, first) || !ColumnOf(box.upperBound.x, last) || last - first >= kMaxColumnsAsked)
-      return false;
+    if (!ColumnOf(box.lowerBound.x, first)) return false;
+    if (box.upperBound.x == box.lowerBound.x) last = first;  // straight up or down
+    else if (!ColumnOf(box.upperBound.x, last) || last - first >= kMaxColumnsAsked) return false;
     for (int32_t c = first; c <= last; ++c) {
       auto it = columns_.find(c);
       if (it == columns_.end()) continue;
@@ -88,7 +89,14 @@ class QueryIndex {
     b2Fixture* fixture = nullptr;
     int32_t first = 0;  // the first column it lies over
   };
-  static bool ColumnOf(float x, int32_t& column);
+  static bool ColumnOf(float x, int32_t& column) {
+    const float c = x * (1 / kColumnWidth);  // exact: the width is a power of two
+    // Far out (or not a number) the tree answers.
+    if (!(c >= -1e9f && c <= 1e9f)) return false;
+    column = static_cast<int32_t>(c);  // towards 0; the floor below
+    if (c < static_cast<float>(column)) --column;
+    return true;
+  }
   void Place(b2Fixture* f, const b2AABB& box);
   void Unplace(b2Fixture* f, const b2AABB& box);
 
