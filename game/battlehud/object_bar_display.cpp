@@ -1,5 +1,7 @@
 #include "game/battlehud/object_bar_display.h"
 
+#include <bit>
+
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -33,16 +35,7 @@ float TemplateWidth(const ObjectTemplate& t) {
 
 }  // namespace
 
-LinkableStat* ObjectBarDisplay::Source() const {
-  Component* c = linkTarget.Get();
-  if (!c) return nullptr;
-  // Handles are never reused, so the same handle is the same component.
-  if (c->handle() != sourceOf_) {
-    sourceOf_ = c->handle();
-    source_ = dynamic_cast<LinkableStat*>(c);
-  }
-  return source_;
-}
+LinkableStat* ObjectBarDisplay::Source() const { return source_(linkTarget.Get()); }
 
 void ObjectBarDisplay::FirstFrame() { Setup(); }
 
@@ -86,6 +79,7 @@ void ObjectBarDisplay::ResetDisplay() {
     if (SceneObject* p = o.Get()) world().Destroy(p);
   displayedObjects.clear();
   blockTargets_.clear();
+  hasShown_ = false;
 }
 
 void ObjectBarDisplay::SetupObjects() {
@@ -122,18 +116,31 @@ void ObjectBarDisplay::DisplayStat(float value) {
   float remainder = source ? source->GetMaxStat(linkId) : 0;
   // Blocks set up from data rather than by SetupObjects are looked up as they are met.
   const bool known = blockTargets_.size() == displayedObjects.size();
+  const Shown now{std::bit_cast<uint32_t>(value), std::bit_cast<uint32_t>(remainder), std::bit_cast<uint32_t>(amountPerBlock),
+                  displayedObjects.size()};
+  if (known && hasShown_ && now == shown_) return;
+  bool everyImage = known;
   for (size_t i = 0; i < displayedObjects.size(); ++i) {
     SceneObject* block = displayedObjects[i].Get();
-    if (!block) continue;
+    if (!block) {
+      everyImage = false;
+      continue;
+    }
     float per = remainder < amountPerBlock ? remainder : amountPerBlock;
     float share = per > 0 ? value / per : 0;
     TargetImage* t = known ? blockTargets_[i].Get() : nullptr;
-    if (!t || t->IsMarkedForDestroy()) t = block->GetComponent<TargetImage>();
-    if (t)
-      if (Image* img = t->target.Get()) img->SetFillAmount(share);
+    if (!t || t->IsMarkedForDestroy()) {
+      everyImage = false;
+      t = block->GetComponent<TargetImage>();
+    }
+    Image* img = t ? t->target.Get() : nullptr;
+    if (img) img->SetFillAmount(share);
+    else everyImage = false;
     value -= amountPerBlock;
     remainder -= amountPerBlock;
   }
+  shown_ = now;
+  hasShown_ = everyImage;
 }
 
 }  // namespace tc

@@ -1,5 +1,6 @@
 #pragma once
 // A stat shown as a row of blocks that fill in turn (hit points, energy, rage).
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/assets.h"
@@ -7,12 +8,12 @@
 #include "engine/core/handle.h"
 #include "engine/data/content.h"
 #include "game/battlehud/stat_displayer.h"
+#include "game/units/linkable_stat.h"
 
 namespace tc {
 
 class SceneObject;
 class RectTransform;
-class LinkableStat;
 class TargetImage;
 
 /// A bar of blocks, each standing for `amountPerBlock` of the linked stat's maximum. Blocks are
@@ -71,9 +72,17 @@ class ObjectBarDisplay : public Component, public StatDisplayer {
   void SetupObjects();
   // The fill of each displayed block, found once when the block is made.
   std::vector<Ref<TargetImage>> blockTargets_;
-  // Source() as last worked out, for the component linkTarget held then.
-  mutable Handle sourceOf_;
-  mutable LinkableStat* source_ = nullptr;
+  mutable StatOf source_;
+  // What the fills were last set from (floats by their bits), so a stat that did not change
+  // leaves them alone: the blocks are the bar's own and nothing else writes their fills. Kept
+  // only after a pass that found every block's image; dropped whenever the blocks change.
+  struct Shown {
+    uint32_t value = 0, max = 0, perBlock = 0;
+    size_t blocks = 0;
+    bool operator==(const Shown&) const = default;
+  };
+  Shown shown_;
+  bool hasShown_ = false;
 };
 
 }  // namespace tc

@@ -33,7 +33,7 @@ float Reddenator::AlphaFor(float r) const {
 }
 
 void Reddenator::Frame() {
-  auto* source = dynamic_cast<LinkableStat*>(linkTarget.Get());
+  LinkableStat* source = source_(linkTarget.Get());
   if (!source) return;
   float max = source->GetMaxStat(linkId);
   // A source with no maximum has nothing to lose; the overlay stays clear.

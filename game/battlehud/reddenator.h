@@ -2,12 +2,12 @@
 // An overlay that shows more as a stat falls (a red vignette at low health).
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "game/units/linkable_stat.h"
 
 namespace tc {
 
 class SceneObject;
 class UIGroup;
-class LinkableStat;
 
 /// Drives `grp`'s opacity from the linked stat's fraction: clear at `startAlphaing` and above,
 /// fully shown at `stopAlphaing` and below.
@@ -37,6 +37,9 @@ class Reddenator : public Component {
 
   /// The opacity for a stat fraction `r`, limited to 0..1.
   float AlphaFor(float r) const;
+
+ private:
+  StatOf source_;
 };
 
 }  // namespace tc

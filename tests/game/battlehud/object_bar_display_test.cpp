@@ -1,6 +1,8 @@
 // The bar of blocks: how many blocks and how wide, how they fill, and the bar's error lines.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/log.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -110,6 +112,34 @@ TEST_F(BarTest, ValuesFillTheBlocksInTurn) {
     hero->hp = c.hp;
     Frames(1);
     EXPECT_EQ(Fills(), c.fills) << "hp " << c.hp;
+  }
+}
+
+// The bar leaves its fills alone while what they come from stays the same, so each step here
+// changes one thing the fills depend on and holds the value where a stale fill would show.
+TEST_F(BarTest, FillsFollowTheMaximumAndNewBlocksWhileTheValueStaysTheSame) {
+  Bar(250, 100);
+  Frames(1);
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    std::vector<float> fills;
+  };
+  const std::vector<Step> steps = {
+      {"a value", [&] { hero->hp = 150; }, {1, 0.5f, 0}},
+      {"nothing", [] {}, {1, 0.5f, 0}},
+      {"a lower maximum, the same value", [&] { hero->maxHp = 120; }, {1, 1, 0}},
+      {"another value", [&] { hero->hp = 30; }, {0.3f, 0, 0}},
+      {"new blocks for the maximum, the same value", [&] { bar->Setup(); }, {0.3f, 0}},
+      {"a block's fill reset by a new block row", [&] { bar->ResetDisplay(); bar->Setup(); }, {0.3f, 0}},
+      {"the block size, the same value", [&] { bar->amountPerBlock = 20; }, {1, 0.5f}},
+  };
+  for (const Step& st : steps) {
+    st.apply();
+    Frames(1);
+    const std::vector<float> fills = Fills();
+    ASSERT_EQ(fills.size(), st.fills.size()) << st.change;
+    for (size_t i = 0; i < fills.size(); ++i) EXPECT_FLOAT_EQ(fills[i], st.fills[i]) << st.change << ", block " << i;
   }
 }
 

@@ -1,6 +1,9 @@
 // The reddening overlay, the cooldown cover and the skill button that follows readiness.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -33,6 +36,40 @@ TEST_F(OverlayTest, TheOverlayShowsMoreAsTheStatFallsBetweenItsThresholds) {
     hero->hp = c.fraction * 200;
     Frames(1);
     EXPECT_NEAR(grp->alpha, c.alpha, 1e-5f) << "fraction " << c.fraction;
+  }
+}
+
+// The overlay keeps what its source component is; each step points it somewhere else.
+TEST_F(OverlayTest, TheOverlayFollowsItsSourceWhenTheLinkChanges) {
+  hero->maxHp = 100;
+  hero->hp = 10;
+  auto* other = world.CreateObject("Other")->AddComponent<UnitBase>();
+  other->maxHp = 100;
+  other->hp = 100;
+  auto* vignette = Panel("Vignette", {1280, 720});
+  auto* grp = vignette->AddComponent<UIGroup>();
+  auto* red = vignette->AddComponent<Reddenator>();
+  red->linkObject = &hero->object();
+  red->grp = grp;
+  red->startAlphaing = 0.5f;
+  red->stopAlphaing = 0.1f;
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    float alpha;
+  };
+  const std::vector<Step> steps = {
+      {"the hero at a tenth", [] {}, 1},
+      {"another unit at full health", [&] { red->linkTarget = other; }, 0},
+      {"a component that is no stat: the group stays", [&] { red->linkTarget = grp; }, 0},
+      {"the hero again", [&] { red->linkTarget = hero; }, 1},
+      {"the other unit, then hurt", [&] { red->linkTarget = other; other->hp = 30; }, 0.5f},
+      {"that unit gone: the group stays", [&] { world.Destroy(&other->object()); hero->hp = 100; }, 0.5f},
+  };
+  for (const Step& st : steps) {
+    st.apply();
+    Frames(1);
+    EXPECT_NEAR(grp->alpha, st.alpha, 1e-5f) << st.change;
   }
 }
 
