@@ -110,6 +110,8 @@ class SceneObject {
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
+    // Most objects have none: the kept answer says so without a cast per component.
+    if (!GetComponent<T>()) return out;
     for (auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->markedForDestroy_) out.push_back(t);
     return out;
@@ -131,8 +133,9 @@ class SceneObject {
   template <class T>
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy_) return;
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->markedForDestroy_) out.push_back(t);
+    if (GetComponent<T>())
+      for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->markedForDestroy_) out.push_back(t);
     for (auto* ch : childPtrs_) ch->GetComponentsInChildren<T>(out, includeInactive);
   }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/core/log.h"
 #include "physics_fixture.h"
@@ -355,6 +356,34 @@ TEST_F(BodiesTest, ColliderBelongsToTheNearestBodyAboveOrIsStatic) {
   EXPECT_EQ(rockBox->attachedRigidbody(), nullptr);
   EXPECT_NEAR(rock->position().y, y, 0.1f);
   EXPECT_EQ(NamesAt(rock->position().xy()), Lines{"Rock"}) << "still a collider where the object is";
+}
+
+// A collider belongs to the nearest body at or above it: each step adds or removes a body
+// somewhere on the chain, and the collider follows at the next step.
+TEST_F(BodiesTest, AColliderFollowsTheNearestBodyAsBodiesComeAndGoAboveIt) {
+  SceneObject* root = Make("Root", {0, 5});
+  SceneObject* middle = Make("Middle", {0, 0}, root);
+  SceneObject* leaf = Make("Leaf", {0, 0}, middle);
+  BoxCollider2D* box = Box(leaf, {0.2f, 0.2f});
+  Rigidbody2D* rootBody = nullptr;
+  Rigidbody2D* middleBody = nullptr;
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    std::function<Rigidbody2D*()> expected;
+  };
+  const std::vector<Step> steps = {
+      {"no body", [] {}, [] { return nullptr; }},
+      {"a body on the root", [&] { rootBody = Body(root, RigidbodyType2D::Kinematic); }, [&] { return rootBody; }},
+      {"a nearer body in between", [&] { middleBody = Body(middle, RigidbodyType2D::Kinematic); }, [&] { return middleBody; }},
+      {"the nearer body marked, then freed", [&] { world.Destroy(middleBody); }, [&] { return rootBody; }},
+      {"the root's body freed", [&] { world.Destroy(rootBody); }, [] { return nullptr; }},
+  };
+  for (const Step& st : steps) {
+    st.apply();
+    Steps(2);
+    EXPECT_EQ(box->attachedRigidbody(), st.expected()) << st.change;
+  }
 }
 
 TEST_F(BodiesTest, ReparentedColliderMovesToItsNewBody) {
