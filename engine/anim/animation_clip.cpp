@@ -15,18 +15,6 @@ void Serializer<Keyframe>::Load(Keyframe& k, const Json& j, LoadContext& ctx) {
   k.value = j[1];
 }
 
-int AnimationClip::ValueCount(AnimProperty p) {
-  switch (p) {
-    case AnimProperty::Position:
-    case AnimProperty::Scale: return 2;
-    case AnimProperty::Color: return 4;
-    case AnimProperty::Sprite:
-    case AnimProperty::Active:
-    case AnimProperty::Field: return 0;
-    default: return 1;
-  }
-}
-
 namespace {
 
 bool ReadKey(const ClipTrack& track, Keyframe& k, LoadContext& ctx) {

@@ -105,7 +105,17 @@ class AnimationClip : public Asset {
   /// Problems go to `ctx` (at the track or key concerned); bad keys are dropped.
   void Prepare(LoadContext& ctx);
   /// Number of values a key of `p` holds (Position 2, Color 4, Sprite and Active 0...).
-  static int ValueCount(AnimProperty p);
+  static int ValueCount(AnimProperty p) {
+    switch (p) {
+      case AnimProperty::Position:
+      case AnimProperty::Scale: return 2;
+      case AnimProperty::Color: return 4;
+      case AnimProperty::Sprite:
+      case AnimProperty::Active:
+      case AnimProperty::Field: return 0;
+      default: return 1;
+    }
+  }
   /// Properties whose keys are never blended.
   static bool IsDiscrete(AnimProperty p) {
     return p == AnimProperty::Sprite || p == AnimProperty::Active || p == AnimProperty::Field;

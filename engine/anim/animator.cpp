@@ -29,6 +29,8 @@ constexpr float kCullMargin = 5;
 double LocalTime(const AnimationClip& clip, double t) {
   if (clip.length <= 0) return 0;
   if (clip.loop) {
+    // Within the first pass fmod would give t itself.
+    if (t >= 0 && t < clip.length) return t;
     double m = std::fmod(t, static_cast<double>(clip.length));
     return m < 0 ? m + clip.length : m;
   }
@@ -51,7 +53,9 @@ void SampleTrack(const ClipTrack& track, float t, float out[4], Sprite*& sprite,
   const Keyframe& b = k[i + 1];
   float u = (t - a.time) / std::max(b.time - a.time, 1e-6f);
   if (track.interpolation == KeyInterpolation::Smooth) u = u * u * (3 - 2 * u);
-  for (int c = 0; c < 4; ++c) out[c] = a.v[c] + (b.v[c] - a.v[c]) * u;
+  // Only the values the property has; the rest are never read.
+  const int n = AnimationClip::ValueCount(track.property);
+  for (int c = 0; c < n; ++c) out[c] = a.v[c] + (b.v[c] - a.v[c]) * u;
   sprite = a.sprite;
   flag = a.flag;
 }
@@ -86,31 +90,35 @@ const Animator::Param* Animator::FindParam(std::string_view name) const {
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-  if (Param* p = FindParam(name, AnimParamType::Bool, "SetBool")) p->b = value;
+  if (Param* p = FindParam(name, AnimParamType::Bool, "SetBool")) SetBoolAt(static_cast<int>(p - params_.data()), value);
 }
 bool Animator::GetBool(std::string_view name) const {
   const Param* p = FindParam(name);
   return p && (p->type == AnimParamType::Bool || p->type == AnimParamType::Trigger) && p->b;
 }
 void Animator::SetFloat(std::string_view name, float value) {
-  if (Param* p = FindParam(name, AnimParamType::Float, "SetFloat")) p->f = value;
+  if (Param* p = FindParam(name, AnimParamType::Float, "SetFloat")) SetFloatAt(static_cast<int>(p - params_.data()), value);
 }
 float Animator::GetFloat(std::string_view name) const {
   const Param* p = FindParam(name);
   return p && p->type == AnimParamType::Float ? p->f : 0;
 }
 void Animator::SetInteger(std::string_view name, int value) {
-  if (Param* p = FindParam(name, AnimParamType::Int, "SetInteger")) p->i = value;
+  if (Param* p = FindParam(name, AnimParamType::Int, "SetInteger")) {
+    if (p->i != value) changedParams_ |= AnimatorController::ParameterBit(static_cast<int>(p - params_.data()));
+    p->i = value;
+  }
 }
 int Animator::GetInteger(std::string_view name) const {
   const Param* p = FindParam(name);
   return p && p->type == AnimParamType::Int ? p->i : 0;
 }
 void Animator::SetTrigger(std::string name) {
-  if (Param* p = FindParam(name, AnimParamType::Trigger, "SetTrigger")) p->b = true;
+  if (Param* p = FindParam(name, AnimParamType::Trigger, "SetTrigger")) SetBoolAt(static_cast<int>(p - params_.data()), true);
 }
 void Animator::ResetTrigger(std::string name) {
-  if (Param* p = FindParam(name, AnimParamType::Trigger, "ResetTrigger")) p->b = false;
+  if (Param* p = FindParam(name, AnimParamType::Trigger, "ResetTrigger"))
+    SetBoolAt(static_cast<int>(p - params_.data()), false);
 }
 bool Animator::HasParameter(std::string_view name) const { return paramIndex_.count(name) != 0; }
 
@@ -121,6 +129,8 @@ int Animator::ParameterId(std::string_view name, AnimParamType type) {
 
 void Animator::ResetParameters() {
   ++controllerVersion_;
+  changedParams_ = ~uint64_t{0};
+  anyQuietState_ = ownQuietState_ = -1;
   params_.clear();
   paramIndex_.clear();
   const AnimatorController* c = controller.Get();
@@ -233,7 +243,7 @@ void Animator::Advance(Playing& p, float dt) {
   p.prev = p.fresh ? -1e-6 : p.time;
   p.fresh = false;
   p.time += static_cast<double>(dt) * StateSpeed(p.state);
-  if (const AnimationClip* clip = ClipOf(p.state)) FireEvents(*clip, p.prev, p.time);
+  if (const AnimationClip* clip = ClipOf(p.state); clip && !clip->events.empty()) FireEvents(*clip, p.prev, p.time);
 }
 
 void Animator::Update(float seconds) {
@@ -298,23 +308,50 @@ bool Animator::ExitPassed(const AnimatorTransition& t) const {
 
 void Animator::CheckTransitions() {
   const AnimatorController* c = controller.Get();
-  for (int i : c->anyTransitions) {
-    const AnimatorTransition& t = c->transitions[static_cast<size_t>(i)];
-    if (t.toIndex == current_.state && !t.canTransitionToSelf) continue;
-    if (ConditionsHold(t)) return Start(t);
+  const int state = current_.state;
+  // What changed since the last check; a list found quiet then, in this state, is quiet now
+  // unless a parameter it reads is among these. A memo not confirmed here is dropped, since
+  // the changes it would need to see are used up.
+  const uint64_t changed = changedParams_;
+  changedParams_ = 0;
+  const bool sameMachine = quietFor_ == c;
+  const bool anyQuiet =
+      shortcutsEnabled && sameMachine && anyQuietState_ == state && (changed & c->anyReadMask) == 0;
+  const bool ownKnown = sameMachine && ownQuietState_ == state;
+  anyQuietState_ = ownQuietState_ = -1;
+  quietFor_ = c;
+  if (!anyQuiet) {
+    for (int i : c->anyTransitions) {
+      const AnimatorTransition& t = c->transitions[static_cast<size_t>(i)];
+      if (t.toIndex == state && !t.canTransitionToSelf) continue;
+      if (ConditionsHold(t)) return Start(t);
+    }
   }
-  if (current_.state < 0 || current_.state >= static_cast<int>(c->stateTransitions.size())) return;
-  for (int i : c->stateTransitions[static_cast<size_t>(current_.state)]) {
-    const AnimatorTransition& t = c->transitions[static_cast<size_t>(i)];
-    if (t.hasExitTime && !ExitPassed(t)) continue;
-    if (ConditionsHold(t)) return Start(t);
+  anyQuietState_ = state;
+  if (state < 0 || state >= static_cast<int>(c->stateTransitions.size())) return;
+  const size_t s = static_cast<size_t>(state);
+  const uint64_t reads = s < c->stateReadMasks.size() ? c->stateReadMasks[s] : ~uint64_t{0};
+  if (shortcutsEnabled && ownKnown && (changed & reads) == 0) {
+    ownQuietState_ = state;
+    return;
   }
+  // The conditions of transitions still waiting for their exit time are tested too (they are
+  // pure), so that a list none of whose conditions hold can be known quiet.
+  bool quiet = true;
+  for (int i : c->stateTransitions[s]) {
+    const AnimatorTransition& t = c->transitions[static_cast<size_t>(i)];
+    const bool exitPassed = !t.hasExitTime || ExitPassed(t);
+    if (!exitPassed && !shortcutsEnabled) continue;
+    if (!ConditionsHold(t)) continue;
+    if (exitPassed) return Start(t);
+    quiet = false;
+  }
+  if (quiet && shortcutsEnabled) ownQuietState_ = state;
 }
 
 void Animator::Start(const AnimatorTransition& t) {
   for (const TransitionCondition& cond : t.conditions)
-    if (params_[static_cast<size_t>(cond.paramIndex)].type == AnimParamType::Trigger)
-      params_[static_cast<size_t>(cond.paramIndex)].b = false;
+    if (params_[static_cast<size_t>(cond.paramIndex)].type == AnimParamType::Trigger) SetBoolAt(cond.paramIndex, false);
   if (t.duration <= 0) {
     Enter(current_, t.toIndex);
     return;

@@ -1,5 +1,6 @@
 #pragma once
 // Plays a controller's state machine on an object and the named children its clips key.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -60,10 +61,17 @@ class Animator : public Component {
   /// another kind. Ids hold until the controller changes (`controllerVersion`).
   int ParameterId(std::string_view name, AnimParamType type);
   void SetBoolAt(int id, bool value) {
-    if (id >= 0 && id < static_cast<int>(params_.size())) params_[static_cast<size_t>(id)].b = value;
+    if (id < 0 || id >= static_cast<int>(params_.size())) return;
+    Param& p = params_[static_cast<size_t>(id)];
+    if (p.b != value) changedParams_ |= AnimatorController::ParameterBit(id);
+    p.b = value;
   }
   void SetFloatAt(int id, float value) {
-    if (id >= 0 && id < static_cast<int>(params_.size())) params_[static_cast<size_t>(id)].f = value;
+    if (id < 0 || id >= static_cast<int>(params_.size())) return;
+    Param& p = params_[static_cast<size_t>(id)];
+    // Stored even when equal: -0 and 0 compare equal, and no condition tells them apart.
+    if (!(p.f == value)) changedParams_ |= AnimatorController::ParameterBit(id);
+    p.f = value;
   }
   void SetTriggerAt(int id) { SetBoolAt(id, true); }
   /// Goes up whenever the controller, and with it every parameter id, changes.
@@ -97,6 +105,10 @@ class Animator : public Component {
 
   /// Advances `seconds` of playback (Frame calls it with the frame's time).
   void Update(float seconds);
+
+  /// Off, every frame does all the work its shortcuts stand for (transition lists known to be
+  /// quiet are checked again, and so on): tests compare the two. Not for game code.
+  static inline bool shortcutsEnabled = true;
 
   /// Binds the targets and enters the default state.
   void Created() override;
@@ -165,6 +177,13 @@ class Animator : public Component {
   void RestoreAll();
 
   std::vector<Param> params_;
+  /// Parameters changed since transitions were last checked (`AnimatorController::ParameterBit`).
+  uint64_t changedParams_ = ~uint64_t{0};
+  // The state in which the any-state transitions, and the state's own, were last found not to
+  // fire, whatever the exit times (-1: not known); true while no parameter they read changes.
+  int anyQuietState_ = -1;
+  int ownQuietState_ = -1;
+  const AnimatorController* quietFor_ = nullptr;
   int controllerVersion_ = 0;
   std::map<std::string, int, std::less<>> paramIndex_;
   ClipOverrideSet overrides_;

@@ -104,10 +104,19 @@ void AnimatorController::Prepare(LoadContext& ctx) {
   transitions = std::move(kept);
   anyTransitions.clear();
   stateTransitions.assign(states.size(), {});
+  anyReadMask = 0;
+  stateReadMasks.assign(states.size(), 0);
   for (size_t i = 0; i < transitions.size(); ++i) {
     const int from = transitions[i].fromIndex;
-    if (from < 0) anyTransitions.push_back(static_cast<int>(i));
-    else stateTransitions[static_cast<size_t>(from)].push_back(static_cast<int>(i));
+    uint64_t reads = 0;
+    for (const TransitionCondition& cond : transitions[i].conditions) reads |= ParameterBit(cond.paramIndex);
+    if (from < 0) {
+      anyTransitions.push_back(static_cast<int>(i));
+      anyReadMask |= reads;
+    } else {
+      stateTransitions[static_cast<size_t>(from)].push_back(static_cast<int>(i));
+      stateReadMasks[static_cast<size_t>(from)] |= reads;
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Animation state machines from data: parameters, states with clips, and transitions.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,13 @@ class AnimatorController : public Asset {
   /// `transitions` in file order, so a frame tests only those that can apply.
   std::vector<int> anyTransitions;
   std::vector<std::vector<int>> stateTransitions;
+  /// Filled by Prepare: which parameters the conditions of the any-state transitions, and of
+  /// each state's own, read (`ParameterBit`), so an animator can tell that a list it found
+  /// quiet stays quiet.
+  uint64_t anyReadMask = ~uint64_t{0};
+  std::vector<uint64_t> stateReadMasks;
+  /// A parameter's bit in those masks; the last bit stands for every parameter from 63 on.
+  static uint64_t ParameterBit(int index) { return uint64_t{1} << (index < 63 ? index : 63); }
 };
 
 }  // namespace tc

@@ -178,6 +178,8 @@ const Affine2& SceneObject::WorldMatrix() const {
 }
 
 Vec3 SceneObject::position() const {
+  // A root's world position is its local one, without building its world matrix.
+  if (!parent_) return localPosition_;
   const Affine2& m = WorldMatrix();
   float z = localPosition_.z;
   for (const SceneObject* o = parent_; o; o = o->parent_) z += o->localPosition_.z;

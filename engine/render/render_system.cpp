@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -151,7 +152,8 @@ Camera* RenderSystem::MainCamera() const {
   Camera* first = nullptr;
   for (Camera* c : cameras_) {
     if (!c->IsActiveAndEnabled() || c->IsMarkedForDestroy()) continue;
-    if (c->object().tag == "MainCamera") return c;
+    // As a view: lengths first (every animator asks each frame).
+    if (std::string_view(c->object().tag) == std::string_view("MainCamera")) return c;
     if (!first) first = c;
   }
   return first;

@@ -2,6 +2,11 @@
 // methods with their argument, overrides by base clip name, cross-fades, and bad data.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <set>
+
 #include "engine/anim/animator.h"
 #include "engine/anim/clip_override_set.h"
 #include "engine/core/assets.h"
@@ -304,6 +309,163 @@ TEST_F(AnimatorTest, DestroyingTheAnimatorPutsPropertiesBack) {
   world.Destroy(a);
   Run(1);
   EXPECT_FLOAT_EQ(jaw->localRotation(), 5);
+}
+
+
+// ---- the frame's shortcuts against the full work ---------------------------------------
+
+/// A few dinos, one under a moving parent, and a camera they can leave: built twice, played
+/// by the same random hand, once with the animator's shortcuts and once without.
+struct Herd {
+  World world;
+  Camera* camera = nullptr;
+  SceneObject* pen = nullptr;
+  std::vector<SceneObject*> dinos;
+  std::vector<Animator*> animators;
+  std::vector<EventRecorder*> recorders;
+
+  Herd() {
+    world.BeginBatch();
+    camera = world.CreateObject("Camera")->AddComponent<Camera>();
+    camera->orthographicSize = 5;
+    pen = world.CreateObject("Pen");
+    for (int i = 0; i < 4; ++i) {
+      SceneObject* dino = world.CreateObject("Dino" + std::to_string(i), i == 3 ? pen : nullptr);
+      SceneObject* body = world.CreateObject("Body", dino);
+      SceneObject* head = world.CreateObject("Head", body);
+      world.CreateObject("Eye", head)->AddComponent<SpriteRenderer>()->SetSprite(SpriteLibrary::Find("pieces/eye_open"));
+      world.CreateObject("Jaw", head)->SetLocalRotation(5);
+      recorders.push_back(dino->AddComponent<EventRecorder>());
+      auto* a = dino->AddComponent<Animator>();
+      a->controller = AssetRef<AnimatorController>(Asset<AnimatorController>(i == 1 ? "test/dino" : "test/mixed"));
+      a->cullOffscreen = i >= 2;
+      dinos.push_back(dino);
+      animators.push_back(a);
+    }
+    world.EndBatch();
+  }
+
+  /// Every value an animator can write or read, floats bit for bit, with transform versions
+  /// (what the physics layer watches for moves).
+  std::string Snapshot() const {
+    std::string out;
+    char buf[160];
+    auto bits = [](float f) {
+      uint32_t u;
+      std::memcpy(&u, &f, sizeof u);
+      return u;
+    };
+    auto walk = [&](auto& self, const SceneObject& o) -> void {
+      const Vec3 p = o.localPosition(), sc = o.localScale();
+      std::snprintf(buf, sizeof buf, "%s p%x,%x r%x s%x,%x a%d v%llu", o.Path().c_str(), bits(p.x), bits(p.y),
+                    bits(o.localRotation()), bits(sc.x), bits(sc.y), o.activeSelf() ? 1 : 0,
+                    static_cast<unsigned long long>(o.transformVersion()));
+      out += buf;
+      if (auto* sr = o.GetComponent<SpriteRenderer>()) {
+        const Color c = sr->color;
+        std::snprintf(buf, sizeof buf, " %s c%x,%x,%x,%x", sr->GetSprite() ? sr->GetSprite()->name.c_str() : "-",
+                      bits(c.r), bits(c.g), bits(c.b), bits(c.a));
+        out += buf;
+      }
+      out += "\n";
+      for (const SceneObject* ch : o.children()) self(self, *ch);
+    };
+    for (const SceneObject* d : dinos) walk(walk, *d);
+    for (size_t i = 0; i < animators.size(); ++i) {
+      const Animator* a = animators[i];
+      std::snprintf(buf, sizeof buf, "%s t%x fade%d roar%d glow%d calls%zu\n", a->CurrentStateName().c_str(),
+                    bits(a->StateTime()), a->IsInTransition() ? 1 : 0, a->GetBool("roar") ? 1 : 0,
+                    recorders[i]->glowing ? 1 : 0, recorders[i]->calls.size());
+      out += buf;
+      for (const std::string& call : recorders[i]->calls) out += call + " ";
+      out += "\n";
+    }
+    return out;
+  }
+};
+
+/// One random move of the game or of someone else's code, made alike on both herds.
+struct Nudge {
+  int kind;
+  int who;
+  float f;
+  int i;
+};
+
+void Apply(Herd& h, const Nudge& n) {
+  Animator* a = h.animators[static_cast<size_t>(n.who)];
+  SceneObject* dino = h.dinos[static_cast<size_t>(n.who)];
+  SceneObject* body = dino->FindChild("Body");
+  switch (n.kind) {
+    case 0: a->SetBool("isMoving", n.i != 0); break;
+    case 1: a->SetFloatAt(a->ParameterId("speed", AnimParamType::Float), n.f); break;
+    case 2: a->SetInteger("hp", n.i); break;
+    case 3: a->SetTrigger("roar"); break;
+    case 4: a->ResetTrigger("roar"); break;
+    case 5: a->SetBoolAt(a->ParameterId("late", AnimParamType::Bool), n.i != 0); break;
+    case 6: a->SetInteger("mood", n.i); break;
+    case 7: a->SetFloat("walkSpeed", n.f); break;
+    // Others' code moving what the clips key: the pose must be put back as a full write would.
+    case 8: body->SetLocalPosition({n.f, n.f * 0.5f, 0}); break;
+    case 9: body->SetLocalRotation(n.f * 40); break;
+    case 10: body->FindChild("Head")->SetLocalScale({1 + n.f, 1, 1}); break;
+    case 11: body->Find("Head/Jaw")->SetActive(n.i != 0); break;
+    case 12: body->Find("Head/Eye")->GetComponent<SpriteRenderer>()->color = {n.f, 1, 1, 0.5f}; break;
+    case 13: h.recorders[static_cast<size_t>(n.who)]->glowing = n.i != 0; break;
+    // The view and the parents move; states are jumped to; the hierarchy is bound again.
+    case 14: dino->SetLocalPosition({n.f * 30, 0, 0}); break;
+    case 15: h.pen->SetLocalPosition({n.f * 30, n.f, 0}); break;
+    case 16: h.camera->object().SetLocalPosition({n.f * 20, 0, 0}); break;
+    case 17: a->Play(n.i == 0 ? "Idle" : n.i == 1 ? "Walk" : "Roar"); break;
+    case 18: a->Rebind(); break;
+    default: a->SetSpeed(n.f < 0.1f ? 0 : 1); break;
+  }
+}
+
+TEST(AnimatorShortcuts, GiveWhatTheFullWorkGivesUnderRandomPlay) {
+  Time::Reset();
+  RegisterRenderAssets(TC_TEST_DATA_DIR "/data");
+  LogCapture log;  // the dino controller lacks some parameters: warned about, then ignored
+  Herd plain, fast;
+  std::mt19937 rng(20261225);
+  const float speeds[] = {0, -0.0f, 0.4f, 1, 2, 3};
+  const int hps[] = {0, 3, 6, 10};
+  std::uniform_int_distribution<int> kinds(0, 19), who(0, 3), coin(0, 1), small(0, 3);
+  std::uniform_real_distribution<float> unit(0, 1);
+  std::uniform_int_distribution<int> howMany(0, 3);
+  struct Restore {
+    ~Restore() { Animator::shortcutsEnabled = true; }
+  } restore;
+  std::set<std::string> seen;
+  int fades = 0;
+  for (int frame = 0; frame < 3000; ++frame) {
+    // Quiet stretches let the memos build up; busy ones keep them changing.
+    const int nudges = (frame / 200) % 2 == 0 ? howMany(rng) : howMany(rng) / 3;
+    for (int k = 0; k < nudges; ++k) {
+      Nudge n{kinds(rng), who(rng), unit(rng), coin(rng)};
+      if (n.kind == 1 || n.kind == 7) n.f = speeds[small(rng) + coin(rng) * 2];
+      if (n.kind == 2) n.i = hps[small(rng)];
+      if (n.kind == 6) n.i = coin(rng) * 3;
+      if (n.kind == 17) n.i = small(rng) % 3;
+      // Rare: these knock every animator off its stride.
+      if ((n.kind == 17 || n.kind == 18) && unit(rng) > 0.1f) n.kind = 0;
+      Apply(plain, n);
+      Apply(fast, n);
+    }
+    Animator::shortcutsEnabled = false;
+    plain.world.RunFrame(kFrame);
+    Animator::shortcutsEnabled = true;
+    fast.world.RunFrame(kFrame);
+    const std::string want = plain.Snapshot(), got = fast.Snapshot();
+    ASSERT_EQ(got, want) << "frame " << frame;
+    for (const Animator* a : fast.animators) {
+      seen.insert(a->CurrentStateName());
+      fades += a->IsInTransition();
+    }
+  }
+  // The play went everywhere the machines allow.
+  for (const char* state : {"Idle", "Walk", "Roar", "Dead", "Sway"}) EXPECT_TRUE(seen.count(state)) << state;
+  EXPECT_GT(fades, 50);
 }
 
 }  // namespace
