@@ -1310,7 +1310,8 @@ RaycastHit2D PhysicsWorld2D::Raycast(Vec2 origin, Vec2 direction, float length, 
     // least (fraction, collider) whatever the order. Not so when the best hit is at fraction 0
     // (the walk stops at the first such it meets) or two fixtures of one collider tie (the first
     // met gives the normal): the walk answers those.
-    bool answered = rayColumns_ && index_->ForEachStaticMeeting(SegmentBox(input), [&](b2Fixture* f) {
+    const b2AABB whole = SegmentBox(input);
+    bool answered = rayColumns_ && index_->ForEachStaticMeeting(whole, [&](b2Fixture* f) {
       b2RayCastInput clipped = input;
       if (hit) clipped.maxFraction = hit.fraction;
       ray.Consider(f, 0, clipped);
@@ -1325,8 +1326,7 @@ RaycastHit2D PhysicsWorld2D::Raycast(Vec2 origin, Vec2 direction, float length, 
     }
     // The ray's box, clipped at the closest hit so far, made again only when that changes.
     b2RayCastInput clipped = input;
-    if (hit) clipped.maxFraction = hit.fraction;
-    b2AABB box = SegmentBox(clipped);
+    b2AABB box = whole;
     index_->ForEachMoving(layerMask, [&](b2Fixture* f) {
       if (hit && hit.fraction != clipped.maxFraction) {
         clipped.maxFraction = hit.fraction;

@@ -76,13 +76,6 @@ bool QueryIndex::MovingTouch(uint32_t mask, const b2AABB& box) const {
   return touch;
 }
 
-bool QueryIndex::Covers(uint32_t mask) const {
-  if (odd_ > 0) return false;
-  size_t moving = 0;
-  for (uint32_t bits = mask & 0xffffu; bits; bits &= bits - 1) moving += moving_[static_cast<size_t>(__builtin_ctz(bits))].size();
-  return moving <= kMaxMoving;
-}
-
 void QueryIndex::Add(b2Fixture* f, Entry& e) {
   ++changes_;
   b2Body& body = *f->GetBody();

@@ -31,7 +31,12 @@ class QueryIndex {
 
   /// Whether the tree and the moving lists answer a query on `mask`: every fixture indexed is
   /// of the usual kind (one child, one layer) and few moving ones lie on those layers.
-  bool Covers(uint32_t mask) const;
+  bool Covers(uint32_t mask) const {
+    if (odd_ > 0) return false;
+    size_t moving = 0;
+    for (uint32_t bits = mask & 0xffffu; bits; bits &= bits - 1) moving += moving_[static_cast<size_t>(__builtin_ctz(bits))].size();
+    return moving <= kMaxMoving;
+  }
   const b2DynamicTree& tree() const { return tree_; }
   /// Changes whenever the tree of static fixtures does (a fixture in it made, freed, moved or
   /// changed, on any layer: the order of the walk, and with it the answer in a tie, depends on
