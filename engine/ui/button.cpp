@@ -20,14 +20,8 @@ void Button::Created() {
 
 Graphic* Button::Target() const {
   if (Graphic* g = targetGraphic.Get()) return g;
-  const uint64_t roster = world().RosterVersion<Graphic>();
-  if (roster != ownGraphicRoster_) {
-    ownGraphic_ = object().GetComponent<Graphic>();
-    ownGraphicRoster_ = roster;
-  }
-  Graphic* g = ownGraphic_.Get();
-  // One marked for destruction is passed over, as the look-up would; the next may be found.
-  return g && g->IsMarkedForDestroy() ? object().GetComponent<Graphic>() : g;
+  // The object keeps this answer until its components change.
+  return object().GetComponent<Graphic>();
 }
 
 void Button::Frame() {

@@ -56,9 +56,6 @@ class Button : public Selectable {
  private:
   Graphic* Target() const;
   void HoldScreenButton(bool down);
-  // The graphic on the button's own object, looked up again only when graphics come or go.
-  mutable Ref<Graphic> ownGraphic_;
-  mutable uint64_t ownGraphicRoster_ = ~0ull;
 };
 
 }  // namespace tc
