@@ -1,0 +1,257 @@
+// The quick answer in front of Box2D's time-of-impact search agrees with the library's own,
+// case by case and over whole simulated worlds.
+#include <gtest/gtest.h>
+
+#include <box2d/box2d.h>
+#include <box2d/b2_time_of_impact.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "engine/physics/box2d_shortcuts.h"
+
+extern int b2_toiCalls;  // libbox2d's own count of time-of-impact searches
+
+namespace tc::test {
+namespace {
+
+// Runs `f` with the shortcuts on or off, leaving them on.
+template <class F>
+auto With(bool on, F&& f) {
+  SetBox2DShortcutsEnabled(on);
+  auto r = f();
+  SetBox2DShortcutsEnabled(true);
+  return r;
+}
+
+struct Shapes {
+  b2CircleShape circle;
+  b2PolygonShape box;
+  b2PolygonShape hull;
+  b2EdgeShape edge;
+  const b2Shape* Pick(std::mt19937& rng) {
+    std::uniform_real_distribution<float> size(0.05f, 1.5f);
+    switch (rng() % 4) {
+      case 0:
+        circle.m_radius = size(rng);
+        circle.m_p.Set(size(rng) - 0.7f, size(rng) - 0.7f);
+        return &circle;
+      case 1: box.SetAsBox(size(rng), size(rng) * 0.5f, b2Vec2(size(rng) - 0.7f, 0), size(rng)); return &box;
+      case 2: {
+        // Corners around a circle at uneven distances: a hull Box2D accepts.
+        b2Vec2 points[6];
+        std::uniform_real_distribution<float> r(0.2f, 1.0f);
+        for (int k = 0; k < 6; ++k) points[k] = r(rng) * b2Vec2(std::cos(k * b2_pi / 3), std::sin(k * b2_pi / 3));
+        hull.Set(points, 6);
+        return &hull;
+      }
+      default:
+        edge.SetTwoSided(b2Vec2(-size(rng), 0), b2Vec2(size(rng), size(rng) * 0.2f));
+        return &edge;
+    }
+  }
+};
+
+// Places near the origin and far along the ground of a long run, where floats are coarse.
+b2Vec2 Somewhere(std::mt19937& rng) {
+  static const float kOrigins[] = {0.0f, 37.5f, -512.0f, 3000.0f, 12000.0f};
+  std::uniform_real_distribution<float> jitter(-2, 2);
+  return {kOrigins[rng() % 5] + jitter(rng), jitter(rng)};
+}
+
+// Both answers for one sweep; fails the test where they part. True when the library finds an impact.
+bool SameImpact(const b2TOIInput& in, int i) {
+  const b2TOIOutput fast = With(true, [&] {
+    b2TOIOutput o;
+    b2TimeOfImpact(&o, &in);
+    return o;
+  });
+  const b2TOIOutput slow = With(false, [&] {
+    b2TOIOutput o;
+    b2TimeOfImpact(&o, &in);
+    return o;
+  });
+  // The world's solver reads only whether they touch, and then when.
+  EXPECT_EQ(fast.state == b2TOIOutput::e_touching, slow.state == b2TOIOutput::e_touching) << "case " << i;
+  if (slow.state == b2TOIOutput::e_touching) {
+    EXPECT_EQ(fast.t, slow.t) << "case " << i;
+  }
+  return slow.state == b2TOIOutput::e_touching;
+}
+
+TEST(Box2DShortcutsTest, TimeOfImpactFindsTheSameImpactsAsTheLibrary) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> unit(0, 1);
+  Shapes sa, sb;
+  int touching = 0, apartAtEnds = 0;
+  for (int i = 0; i < 40000; ++i) {
+    b2TOIInput in;
+    in.proxyA.Set(sa.Pick(rng), 0);
+    in.proxyB.Set(sb.Pick(rng), 0);
+    // A: still (ground) or turning; B: moving past or into it, upright or spinning.
+    in.sweepA.localCenter.Set(unit(rng) * 0.2f - 0.1f, unit(rng) * 0.2f - 0.1f);
+    in.sweepA.c0 = Somewhere(rng);
+    in.sweepA.a0 = unit(rng) * 6 - 3;
+    const bool aStill = rng() % 2;
+    in.sweepA.c = aStill ? in.sweepA.c0 : in.sweepA.c0 + b2Vec2(unit(rng) - 0.5f, unit(rng) - 0.5f);
+    in.sweepA.a = aStill ? in.sweepA.a0 : in.sweepA.a0 + unit(rng) - 0.5f;
+    in.sweepA.alpha0 = 0;
+    in.sweepB.localCenter.Set(unit(rng) * 0.2f - 0.1f, 0);
+    const float angle = unit(rng) * 2 * b2_pi;
+    const float reach = 0.3f + 3.0f * unit(rng);
+    in.sweepB.c0 = in.sweepA.c0 + reach * b2Vec2(std::cos(angle), std::sin(angle));
+    const float speed = unit(rng) * 2.5f;  // up to a step's worth at Box2D's speed cap
+    const float heading = unit(rng) * 2 * b2_pi;
+    in.sweepB.c = in.sweepB.c0 + speed * b2Vec2(std::cos(heading), std::sin(heading));
+    in.sweepB.a0 = rng() % 3 == 0 ? 20.0f : unit(rng) * 2 - 1;  // now and then past a full turn
+    in.sweepB.a = rng() % 2 ? in.sweepB.a0 : in.sweepB.a0 + unit(rng) * 2 - 1;
+    in.sweepB.alpha0 = rng() % 4 == 0 ? unit(rng) * 0.5f : 0;
+    in.tMax = 1;
+    const bool touches = SameImpact(in, i);
+    if (HasFailure()) return;
+    touching += touches;
+    b2Transform a0, a1, b0, b1;
+    in.sweepA.GetTransform(&a0, 0);
+    in.sweepA.GetTransform(&a1, 1);
+    in.sweepB.GetTransform(&b0, 0);
+    in.sweepB.GetTransform(&b1, 1);
+    b2DistanceInput d;
+    d.proxyA = in.proxyA;
+    d.proxyB = in.proxyB;
+    d.useRadii = true;
+    auto distance = [&](const b2Transform& xa, const b2Transform& xb) {
+      d.transformA = xa;
+      d.transformB = xb;
+      b2SimplexCache cache;
+      cache.count = 0;
+      b2DistanceOutput out;
+      b2Distance(&out, &cache, &d);
+      return out.distance;
+    };
+    apartAtEnds += touches && distance(a0, b0) > 0.01f && distance(a1, b1) > 0.01f;
+  }
+  EXPECT_GT(touching, 1000);
+  // Impacts in the middle of a sweep, apart at both ends: a test of the ends alone would miss them.
+  EXPECT_GT(apartAtEnds, 20);
+}
+
+// Shapes meeting a ground box's face or corner, at and just beyond the library's reach, from
+// the origin to far along a long run where floats are coarse: the margin's own cases.
+TEST(Box2DShortcutsTest, TimeOfImpactNearMissesOverGroundAgreeFarFromTheOrigin) {
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> unit(0, 1);
+  static const float kOrigins[] = {0.0f, 100.0f, 1000.0f, 3000.0f, 12000.0f, 30000.0f};
+  b2PolygonShape ground, body;
+  int touching = 0;
+  for (int i = 0; i < 60000; ++i) {
+    ground.SetAsBox(0.5f + unit(rng) * 20, 0.2f + unit(rng) * 2);
+    if (rng() % 2) {
+      body.SetAsBox(0.1f + unit(rng), 0.1f + unit(rng));
+    } else {
+      b2Vec2 points[8];
+      for (int k = 0; k < 8; ++k) points[k] = (0.2f + unit(rng)) * b2Vec2(std::cos(k * b2_pi / 4), std::sin(k * b2_pi / 4));
+      body.Set(points, 8);
+    }
+    b2TOIInput in;
+    in.proxyA.Set(&ground, 0);
+    in.proxyB.Set(&body, 0);
+    in.sweepA.localCenter.SetZero();
+    in.sweepA.c0.Set(kOrigins[i % 6] + unit(rng) * 10, unit(rng));
+    in.sweepA.c = in.sweepA.c0;
+    in.sweepA.a0 = in.sweepA.a = rng() % 2 ? 0.0f : unit(rng) * 0.6f - 0.3f;
+    in.sweepA.alpha0 = 0;
+    in.sweepB.localCenter.Set(unit(rng) * 0.1f, unit(rng) * 0.1f);
+    const float angle = unit(rng) * 2 * b2_pi;
+    in.sweepB.c0 = in.sweepA.c0 + (0.3f + unit(rng) * 12) * b2Vec2(std::cos(angle), 0.15f * std::sin(angle));
+    in.sweepB.c = in.sweepB.c0 + b2Vec2(unit(rng) * 0.6f - 0.3f, unit(rng) * 0.6f - 0.3f);
+    in.sweepB.a0 = rng() % 2 ? 0.0f : unit(rng) - 0.5f;
+    in.sweepB.a = rng() % 3 ? in.sweepB.a0 : in.sweepB.a0 + unit(rng) * 0.2f;
+    in.sweepB.alpha0 = 0;
+    in.tMax = 1;
+    touching += SameImpact(in, i);
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(touching, 300);
+}
+
+// A world of falling, spinning and fast bodies over static ground, with triggers among them:
+// every pose, speed and contact event is the same bit for bit with the shortcuts on or off.
+struct Journal : b2ContactListener {
+  std::vector<int> events;
+  void BeginContact(b2Contact* c) override { Note(c, 1); }
+  void EndContact(b2Contact* c) override { Note(c, 2); }
+  void Note(b2Contact* c, int kind) {
+    events.push_back(kind);
+    events.push_back(static_cast<int>(c->GetFixtureA()->GetUserData().pointer));
+    events.push_back(static_cast<int>(c->GetFixtureB()->GetUserData().pointer));
+  }
+};
+
+std::vector<float> Simulate(int& toiCalls) {
+  b2World world(b2Vec2(0, -30));
+  Journal journal;
+  world.SetContactListener(&journal);
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<float> unit(0, 1);
+  int id = 1;
+  for (int g = 0; g < 12; ++g) {
+    b2BodyDef def;
+    def.position.Set(g * 4.0f, unit(rng) * 0.5f);
+    def.angle = unit(rng) * 0.2f - 0.1f;
+    b2Body* ground = world.CreateBody(&def);
+    b2PolygonShape s;
+    s.SetAsBox(2, 0.5f);
+    b2FixtureDef fd;
+    fd.shape = &s;
+    fd.userData.pointer = static_cast<uintptr_t>(id++);
+    ground->CreateFixture(&fd);
+  }
+  std::vector<b2Body*> bodies;
+  for (int i = 0; i < 60; ++i) {
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position.Set(unit(rng) * 44, 1 + unit(rng) * 8);
+    def.linearVelocity.Set(unit(rng) * 20 - 10, unit(rng) * 40 - 30);
+    def.angularVelocity = unit(rng) * 6 - 3;
+    def.fixedRotation = i % 3 == 0;
+    def.bullet = i % 10 == 0;
+    b2Body* b = world.CreateBody(&def);
+    b2CircleShape c;
+    c.m_radius = 0.1f + unit(rng) * 0.4f;
+    b2PolygonShape p;
+    p.SetAsBox(0.1f + unit(rng) * 0.5f, 0.1f + unit(rng) * 0.5f);
+    b2FixtureDef fd;
+    fd.shape = i % 2 ? static_cast<const b2Shape*>(&c) : &p;
+    fd.density = 1;
+    fd.isSensor = i % 7 == 0;
+    fd.userData.pointer = static_cast<uintptr_t>(id++);
+    b->CreateFixture(&fd);
+    bodies.push_back(b);
+  }
+  const int before = b2_toiCalls;
+  for (int step = 0; step < 240; ++step) world.Step(1.0f / 60, 8, 3);
+  toiCalls = b2_toiCalls - before;
+  std::vector<float> out;
+  for (b2Body* b : bodies) {
+    out.insert(out.end(), {b->GetPosition().x, b->GetPosition().y, b->GetAngle(), b->GetLinearVelocity().x,
+                           b->GetLinearVelocity().y, b->GetAngularVelocity(), b->IsAwake() ? 1.0f : 0.0f});
+  }
+  for (int e : journal.events) out.push_back(static_cast<float>(e));
+  return out;
+}
+
+TEST(Box2DShortcutsTest, AWorldStepsBitForBitAlikeAndBox2DCallsTheQuickAnswers) {
+  int fastCalls = 0, slowCalls = 0;
+  const std::vector<float> fast = With(true, [&] { return Simulate(fastCalls); });
+  const std::vector<float> slow = With(false, [&] { return Simulate(slowCalls); });
+  ASSERT_EQ(fast.size(), slow.size());
+  EXPECT_EQ(std::memcmp(fast.data(), slow.data(), fast.size() * sizeof(float)), 0);
+  // The library's own step reaches ours: fewer of its searches run with them on.
+  EXPECT_GT(slowCalls, 0);
+  EXPECT_LT(fastCalls, slowCalls);
+}
+
+}  // namespace
+}  // namespace tc::test
