@@ -379,7 +379,7 @@ void PhysicsWorld2D::PollChanges() {
   }
 }
 
-void PhysicsWorld2D::ApplyPending() {
+void PhysicsWorld2D::ApplyPendingNow() {
   if (b2world_->IsLocked()) return;
   while (!dirtyBodies_.empty() || !dirtyColliders_.empty()) {
     if (!dirtyBodies_.empty()) {

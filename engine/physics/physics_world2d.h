@@ -39,8 +39,11 @@ class PhysicsWorld2D : public WorldSystem {
   /// Before the other systems' steps.
   int Order() const override { return -100; }
 
-  /// Builds bodies and fixtures asked for since the last step, so queries see them.
-  void ApplyPending();
+  /// Builds bodies and fixtures asked for since the last step, so queries see them. Inline:
+  /// every query asks, and nearly always nothing is pending.
+  void ApplyPending() {
+    if (!dirtyBodies_.empty() || !dirtyColliders_.empty() || !massDirty_.empty()) ApplyPendingNow();
+  }
 
   void OverlapCircle(Vec2 centre, float radius, uint32_t layerMask, std::vector<Collider2D*>& out);
   /// Whether OverlapCircle would list `collider`, tested on its own shapes only.
@@ -144,6 +147,7 @@ class PhysicsWorld2D : public WorldSystem {
   bool Deliver(Collider2D* self, Handle selfHandle, Collider2D* other, Handle otherHandle, Kind kind,
                const Collision2D* collision);
 
+  void ApplyPendingNow();
   void CreateBody(Rigidbody2D* rb);
   void ApplyBodyState(Rigidbody2D* rb);
   void ApplyMass(Rigidbody2D* rb);
