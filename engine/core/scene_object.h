@@ -177,7 +177,7 @@ class SceneObject {
     const std::type_info* type;
     void* found;  // a T*, or null
   };
-  static constexpr uint8_t kAnswers = 4;
+  static constexpr uint8_t kAnswers = 6;
   mutable Answer answers_[kAnswers];
   mutable uint8_t answerCount_ = 0;
   mutable uint8_t nextAnswer_ = 0;  // the one to replace when all are in use
