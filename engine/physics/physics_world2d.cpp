@@ -566,7 +566,7 @@ void PhysicsWorld2D::FindKinematicTriggers() {
         q.self = c;
         q.fixture = c->fixtures_[i];
         q.index = static_cast<int>(i);
-        b2world_->QueryAABB(&q, q.fixture->GetAABB(0));
+        QueryKinematicPartners(q.fixture, q);
       }
   }
   std::sort(foundKinematic_.begin(), foundKinematic_.end(), KeyLess);
@@ -629,6 +629,28 @@ void PhysicsWorld2D::FindKinematicTriggers() {
     }
   }
   kinematicContacts_.swap(mergedKinematic_);
+}
+
+void PhysicsWorld2D::QueryKinematicPartners(b2Fixture* fixture, b2QueryCallback& query) {
+  // Only static and kinematic partners count here (Box2D pairs the dynamic ones itself). Where
+  // the query index answers for the fixture's layers, its static tree and its few moving
+  // fixtures hold every such partner, without walking a crowd's bodies in Box2D's tree; the
+  // caller's exact test and sort make the answer the same either way.
+  const b2AABB& box = fixture->GetAABB(0);
+  const uint32_t mask = fixture->GetFilterData().maskBits;
+  if (!index_->Covers(mask)) {
+    b2world_->QueryAABB(&query, box);
+    return;
+  }
+  struct StaticTree {
+    const b2DynamicTree* tree;
+    b2QueryCallback* query;
+    bool QueryCallback(int32 proxyId) { return query->ReportFixture(static_cast<b2Fixture*>(tree->GetUserData(proxyId))); }
+  } statics{&index_->tree(), &query};
+  index_->tree().Query(&statics, box);
+  index_->ForEachMoving(mask, [&](b2Fixture* g) {
+    if (g->GetBody()->GetType() == b2_kinematicBody && b2TestOverlap(g->GetAABB(0), box)) query.ReportFixture(g);
+  });
 }
 
 void PhysicsWorld2D::DispatchContacts() {

@@ -12,6 +12,8 @@
 #include "engine/physics/collision2d.h"
 
 class b2Body;
+class b2Fixture;
+class b2QueryCallback;
 class b2World;
 
 namespace tc {
@@ -137,6 +139,8 @@ class PhysicsWorld2D : public WorldSystem {
   void ApplyForces();
   void PullTransforms();
   void FindKinematicTriggers();
+  /// Hands `query` the fixtures that may overlap `fixture` on static or kinematic bodies.
+  void QueryKinematicPartners(b2Fixture* fixture, b2QueryCallback& query);
   void DispatchContacts();
   void Raise(Pair& p, Kind kind);
   void Transition(uint64_t key, Pair& p);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <random>
 
 #include "engine/core/time.h"
 #include "physics_fixture.h"
@@ -431,6 +432,55 @@ TEST_F(ContactsTest, EachKindReachesItsHandlersInComponentOrderAsHandlersComeAnd
   visitor->SetPosition({20, 0});
   EXPECT_EQ(StepJournal(), (Lines{"All:exit:Feet", "X1:exit:Feet", "VBody:exit:Zone"}));
   EXPECT_TRUE(StepJournal().empty());
+}
+
+}  // namespace
+}  // namespace tc::test
+
+namespace tc::test {
+namespace {
+
+// Kinematic triggers sweeping through static and kinematic colliders: our own overlap search
+// finds their partners in the query index when few bodies move on their layers, and in Box2D's
+// tree of everything when many do (a crowd far away, touching nothing). Both hear the same.
+TEST_F(ContactsTest, KinematicTriggerPartnersAreTheSameFromTheQueryIndexAndFromBox2DsTree) {
+  auto run = [&](bool crowdFarAway) {
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<float> unit(0, 1);
+    int n = 0;
+    auto name = [&](const char* kind) { return std::string(kind) + std::to_string(n++); };
+    for (int i = 0; i < 10; ++i) {
+      SceneObject* o = Make(name("Static"), {unit(rng) * 20, unit(rng) * 6});
+      o->SetRotation(unit(rng) * 90);
+      Box(o, {0.5f + unit(rng) * 2, 0.5f + unit(rng)}, i % 2 == 0);
+      Log(o, o->name);
+    }
+    for (int i = 0; i < 9; ++i) {
+      SceneObject* o = Make(name("Kinematic"), {unit(rng) * 20, unit(rng) * 6});
+      Rigidbody2D* rb = Body(o, RigidbodyType2D::Kinematic);
+      if (i < 6) rb->SetVelocity({unit(rng) * 16 - 8, unit(rng) * 4 - 2});
+      if (i % 2) Box(o, {0.3f + unit(rng), 0.3f + unit(rng)}, i % 3 != 0);
+      else Circle(o, 0.2f + unit(rng) * 0.5f, i % 3 != 0);
+      Log(o, o->name);
+    }
+    if (crowdFarAway)
+      for (int i = 0; i < 40; ++i) {
+        SceneObject* o = Make(name("Far"), {1000.0f + 3.0f * static_cast<float>(i), 0});
+        Body(o);
+        Box(o);
+      }
+    ContactLog::Journal().clear();
+    Steps(150);
+    Lines heard = ContactLog::Journal();
+    const std::vector<SceneObject*> roots = world.roots();
+    for (SceneObject* o : roots) world.Destroy(o);
+    Steps(1);
+    return heard;
+  };
+  const Lines fromIndex = run(false);
+  const Lines fromTree = run(true);
+  EXPECT_GT(Only(fromIndex, "Kinematic").size(), 20u);
+  EXPECT_EQ(fromIndex, fromTree);
 }
 
 }  // namespace
