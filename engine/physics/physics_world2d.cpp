@@ -1374,6 +1374,36 @@ uint64_t PhysicsWorld2D::StaticQueryStamp(uint32_t layerMask, Vec2 lower, Vec2 u
   return index_->StaticStamp(layerMask);
 }
 
+uint64_t PhysicsWorld2D::StaticQueryStamp(uint32_t layerMask, Vec2 lower, Vec2 upper, std::vector<b2Fixture*>& moving) {
+  ApplyPending();
+  moving.clear();
+  const uint64_t stamp = index_->StaticStamp(layerMask);
+  if (stamp == 0) return 0;
+  b2AABB box;
+  box.lowerBound = B2(lower);
+  box.upperBound = B2(upper);
+  index_->ForEachMoving(layerMask, [&](b2Fixture* f) {
+    if (b2TestOverlap(f->GetAABB(0), box)) moving.push_back(f);
+  });
+  return stamp;
+}
+
+void PhysicsWorld2D::StaticFixturesIn(Vec2 lower, Vec2 upper, std::vector<b2Fixture*>& out) const {
+  out.clear();
+  struct Gather {
+    const b2DynamicTree* tree;
+    std::vector<b2Fixture*>* out;
+    bool QueryCallback(int32 proxyId) {
+      out->push_back(static_cast<b2Fixture*>(tree->GetUserData(proxyId)));
+      return true;
+    }
+  } gather{&index_->tree(), &out};
+  b2AABB box;
+  box.lowerBound = B2(lower);
+  box.upperBound = B2(upper);
+  index_->tree().Query(&gather, box);
+}
+
 // ---- the facade ----
 
 bool Physics2D::OverlapsCircle(const Collider2D& collider, Vec2 centre, float radius, uint32_t layerMask) {

@@ -66,6 +66,14 @@ class PhysicsWorld2D : public WorldSystem {
   uint64_t ColumnRays() const { return columnRays_; }
   /// See Physics2D::StaticQueryStamp. Applies pending changes first, as the queries do.
   uint64_t StaticQueryStamp(uint32_t layerMask, Vec2 lower, Vec2 upper);
+  /// As StaticQueryStamp, but a moving shape near does not make it 0: the fixtures of moving
+  /// bodies on those layers whose boxes touch the box are listed in `moving` (cleared first)
+  /// instead. They stay where they are while ShapesVersion stays the same.
+  uint64_t StaticQueryStamp(uint32_t layerMask, Vec2 lower, Vec2 upper, std::vector<b2Fixture*>& moving);
+  /// Into `out` (cleared first): the fixtures of static bodies whose boxes may touch the box from
+  /// `lower` to `upper`, on every layer, as the query index's tree holds them. They stay valid
+  /// while StaticQueryStamp stays the same (StaticRays keeps them for rays asked there).
+  void StaticFixturesIn(Vec2 lower, Vec2 upper, std::vector<b2Fixture*>& out) const;
 
   /// Collider pairs currently touching (diagnostics and tests).
   size_t PairCount() const { return pairs_.size(); }

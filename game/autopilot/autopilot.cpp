@@ -202,7 +202,7 @@ float Autopilot::DistanceToHole(Vec2 feet, float range) const {
     if (memoActive_ && probe < memoGround_.size()) {
       ground = memoGround_[probe] != 0;
     } else {
-      RaycastHit2D hit = Physics2D::Raycast(from, {0, -1}, 4.0f, mask);
+      RaycastHit2D hit = groundRays_.Raycast(from, {0, -1}, 4.0f, mask);
       // Crates and roofs break: no ground to count on, unless the hero is up there already.
       ground = hit.collider && (onRoof_ || !Breakable(hit.collider));
       if (memoActive_) memoGround_.push_back(ground ? 1 : 0);
@@ -243,7 +243,7 @@ bool Autopilot::Lands(Vec2 feet, Vec2 velocity, bool jump) const {
     at += v * kStep;
     v.y += gravity * kStep;
     // Rising or level, a wall in front stops the run forward (the body falls along it).
-    RaycastHit2D wall = Physics2D::Raycast({from.x, from.y + kKnee}, {1, 0}, heroHalfWidth + (at.x - from.x), mask);
+    RaycastHit2D wall = arcRays_.Raycast({from.x, from.y + kKnee}, {1, 0}, heroHalfWidth + (at.x - from.x), mask);
     if (wall && !wall.collider->isTrigger && !Breakable(wall.collider)) {
       at.x = std::fmin(at.x, wall.point.x - heroHalfWidth);
       v.x = 0;
@@ -253,7 +253,7 @@ bool Autopilot::Lands(Vec2 feet, Vec2 velocity, bool jump) const {
     // must come down on it: on an edge with the middle over the hole the hero slides off.
     const Vec2 top{at.x, from.y + 0.05f};
     if (!InView(top)) return false;
-    RaycastHit2D hit = Physics2D::Raycast(top, {0, -1}, from.y - at.y + 0.1f, mask);
+    RaycastHit2D hit = arcRays_.Raycast(top, {0, -1}, from.y - at.y + 0.1f, mask);
     if (hit && !hit.collider->isTrigger) return true;
     if (at.y < feet.y - 10) return false;
   }
@@ -266,7 +266,7 @@ bool Autopilot::TerrainCallsForJump(Vec2 feet) const {
   const float front = feet.x + heroHalfWidth;
   // A wall or a step up: ground right in front at knee height.
   Vec2 knee{front - 0.05f, feet.y + stepHeight};
-  RaycastHit2D hit = Physics2D::Raycast(knee, {1, 0}, 0.6f, mask);
+  RaycastHit2D hit = groundRays_.Raycast(knee, {1, 0}, 0.6f, mask);
   return hit.collider && !Breakable(hit.collider);
 }
 
@@ -341,7 +341,7 @@ void Autopilot::Decide(PlayerControllerProxy& p, SceneObject& h) {
     sinceAttack_ = 0;
   }
   // On a roof (or a crate) the fists do not reach what holds the hero up; the smash's slam does.
-  const RaycastHit2D under = Physics2D::Raycast(feet + Vec2{0, 0.3f}, {0, -1}, 0.8f, GroundMask(true));
+  const RaycastHit2D under = groundRays_.Raycast(feet + Vec2{0, 0.3f}, {0, -1}, 0.8f, GroundMask(true));
   onRoof_ = under.collider && Breakable(under.collider);
   if (onRoof_ && stuck && grounded && Ready(p.smashSkill)) {
     p.Attack5();
@@ -413,7 +413,7 @@ void Autopilot::Decide(PlayerControllerProxy& p, SceneObject& h) {
   constexpr float kSupport = 0.15f;  // world units under the feet that still hold them
   const bool supported =
       (ground_ && ground_->onGround) ||
-      (still && Physics2D::Raycast(feet + Vec2{0, 0.05f}, {0, -1}, 0.05f + kSupport, GroundMask(true) | UnitMask()));
+      (still && groundRays_.Raycast(feet + Vec2{0, 0.05f}, {0, -1}, 0.05f + kSupport, GroundMask(true) | UnitMask()));
   const bool onFeet = supported && !rising;
   const bool waitedTooLong = sinceStuck_ >= giveUpTime;
   // Where the run takes the hero from here: a jump now, or running off the edge, each as far as

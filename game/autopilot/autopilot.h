@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/physics/static_rays.h"
 
 namespace tc {
 
@@ -179,6 +180,10 @@ class Autopilot : public Component {
   mutable Vec2 memoFeet_;
   mutable bool memoRoof_ = false;
   mutable std::vector<char> memoGround_;
+  // The ground it looks at stands still between looks: its rays are answered from the shapes
+  // found there (one set along the ground ahead, one along a jump's arc).
+  mutable StaticRays groundRays_{{12, 4}};
+  mutable StaticRays arcRays_{{16, 8}};
   // The skill buttons' readiness signs on screen, found once: the HUD lives as long as the run.
   std::vector<Ref<EnableButtonWhenSkillReady>> readyButtons_;
   std::vector<Ref<UICooldownCover>> cooldownCovers_;

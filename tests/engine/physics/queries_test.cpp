@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/random.h"
+#include "engine/physics/static_rays.h"
 #include "physics_fixture.h"
 
 namespace tc::test {
@@ -424,6 +425,105 @@ TEST_F(QueriesTest, ARayAskedAgainUnderAnUnchangedStaticStampGivesTheSameHit) {
     }
   }
   EXPECT_GT(comparedKept, 0) << "some answers were kept across rounds";
+}
+
+// StaticRays keeps the shapes around its rays from one ray to the next: asked the same rays round
+// after round as the world changes under them (static shapes laid there, moved, freed, turned into
+// triggers; moving bodies pushed in, sleeping, switched off; triggers hidden from queries), it
+// must give what a cast gives, hit for hit.
+TEST_F(QueriesTest, StaticRaysGiveWhatACastGivesAsTheWorldChangesUnderThem) {
+  Random::Seed(5);
+  // Spots the rays look at, each with its own StaticRays (as each looker keeps its own).
+  struct Ray {
+    Vec2 from, dir;
+    float length;
+    uint32_t mask;
+  };
+  struct Spot {
+    Vec2 at;
+    std::vector<Ray> rays;
+    StaticRays fast{{8, 5}};
+  };
+  std::vector<Spot> spots(6);
+  const auto near = [&](const Spot& s) {
+    return s.at + Vec2{Random::Range(-1.0f, 7.0f), Random::Range(-5.0f, 1.0f)};
+  };
+  std::vector<SceneObject*> moving;
+  std::vector<SceneObject*> statics;
+  const auto make = [&](bool dynamic, Vec2 at) {
+    SceneObject* o = OnLayer("T", at, Random::Range(0, 3));
+    if (dynamic) Body(o, Random::Range(0, 2) ? RigidbodyType2D::Dynamic : RigidbodyType2D::Kinematic);
+    else if (Random::Range(0, 2)) Body(o, RigidbodyType2D::Static);  // or a collider with no body: static too
+    switch (Random::Range(0, 3)) {
+      case 0: Box(o, {Random::Range(0.3f, 6.0f), Random::Range(0.3f, 3.0f)}, Random::Range(0, 5) == 0); break;
+      case 1: Circle(o, Random::Range(0.2f, 1.5f), Random::Range(0, 5) == 0); break;
+      default:  // a block with a hump, in convex pieces sharing edges
+        Add<PolygonCollider2D>(o, [](PolygonCollider2D& p) {
+          p.points = {{3, -2}, {3, 0}, {2, 0}, {1.5f, 0.6f}, {0.5f, 0.6f}, {0, 0}, {0, -2}};
+        });
+    }
+    (dynamic ? moving : statics).push_back(o);
+  };
+  for (Spot& s : spots) {
+    s.at = {Random::Range(-18.0f, 18.0f), Random::Range(-4.0f, 4.0f)};
+    for (int i = 0; i < 4; ++i) make(false, near(s));
+    const uint32_t mask = Random::Range(0, 2) == 0 ? Bit(1) | Bit(2) : Physics2D::kAllLayers;
+    // Looks down along the ground and ahead at knee height, as the autopilot's probes do, and a
+    // few rays every which way.
+    for (float x = 0; x < 6; x += 0.35f) s.rays.push_back({s.at + Vec2{x, 0}, {0, -1}, 4, mask});
+    for (float x = 0; x < 6; x += 0.75f) s.rays.push_back({s.at + Vec2{x, -1}, {1, 0}, 1.5f, x < 3 ? Physics2D::kAllLayers : Bit(0)});
+    for (int i = 0; i < 4; ++i)
+      s.rays.push_back({near(s), Vec2{Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f)}.Normalized(), Random::Range(0.5f, 3.0f), mask});
+  }
+  for (int i = 0; i < 12; ++i) make(true, near(spots[static_cast<size_t>(i) % spots.size()]));
+  const auto spot = [&]() -> Spot& { return spots[static_cast<size_t>(Random::Range(0, static_cast<int>(spots.size())))]; };
+  uint64_t answered = 0, cast = 0;
+  int hits = 0;
+  for (int round = 0; round < 80; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    for (int i = 0; i < 3; ++i) {
+      SceneObject* o = moving[static_cast<size_t>(Random::Range(0, static_cast<int>(moving.size())))];
+      switch (Random::Range(0, 4)) {
+        case 0: o->SetPosition(Vec3(near(spot()))); break;
+        case 1: o->SetActive(!o->activeSelf()); break;
+        case 2: o->GetComponent<Rigidbody2D>()->SetVelocity({Random::Range(-8.0f, 8.0f), Random::Range(-3.0f, 3.0f)}); break;
+        default: o->GetComponent<Rigidbody2D>()->Sleep();
+      }
+    }
+    if (round % 3 == 2) {
+      SceneObject* o = statics[static_cast<size_t>(Random::Range(0, static_cast<int>(statics.size())))];
+      switch (Random::Range(0, 5)) {
+        case 0: make(false, near(spot())); break;
+        case 1: o->SetPosition(Vec3(near(spot()))); break;
+        case 2: o->GetComponents<Collider2D>()[0]->isTrigger = !o->GetComponents<Collider2D>()[0]->isTrigger; break;
+        case 3: ProjectSettings::Current().queriesHitTriggers = !ProjectSettings::Current().queriesHitTriggers; break;
+        default:
+          world.Destroy(o);
+          std::erase(statics, o);
+      }
+    }
+    // Half the rounds ask before the step (the changes still pending), half after it.
+    if (round % 4 < 2) Steps(1);
+    for (Spot& s : spots)
+      for (const Ray& r : s.rays) {
+        const RaycastHit2D want = Physics2D::Raycast(r.from, r.dir, r.length, r.mask);
+        const RaycastHit2D got = s.fast.Raycast(r.from, r.dir, r.length, r.mask);
+        ASSERT_EQ(got.collider, want.collider) << "ray from " << r.from.x << "," << r.from.y << " along " << r.dir.x << "," << r.dir.y;
+        EXPECT_EQ(got.fraction, want.fraction);
+        EXPECT_EQ(got.distance, want.distance);
+        EXPECT_EQ(got.point, want.point);
+        EXPECT_EQ(got.normal, want.normal);
+        hits += want ? 1 : 0;
+      }
+    if (round % 4 >= 2) Steps(1);
+  }
+  for (const Spot& s : spots) {
+    answered += s.fast.answered();
+    cast += s.fast.cast();
+  }
+  EXPECT_GT(hits, 0);
+  EXPECT_GT(answered, cast) << "most rays were answered from the kept shapes";
+  EXPECT_GT(cast, 0u) << "and some, with two shapes in reach, were cast";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -298,6 +299,62 @@ INSTANTIATE_TEST_SUITE_P(
                       ArcCase{"GapBeyondTheFirstLegs", 26.5f, 0, 0, 8, false},
                       ArcCase{"SameGapWithFasterLegs", 26.5f, 0, 0, 10, true}),
     [](const ::testing::TestParamInfo<ArcCase>& i) { return std::string(i.param.name); });
+
+// The autopilot keeps what it found of the ground ahead from look to look (the shapes there, the
+// unit each block carries). Every change to that ground must show in its next answer just as it
+// shows to an autopilot that never looked before.
+TEST_F(AutopilotTest, WhatItKeepsOfTheGroundAheadFollowsEveryChangeToIt) {
+  Ground(-10, 3);
+  SceneObject* ahead = Ground(3, 200);
+  hero->object().GetComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Static);
+  pilot->stuckTime = pilot->giveUpTime = pilot->quitTime = 1000;
+  SceneObject* laid = nullptr;
+  SceneObject* crate = nullptr;
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    bool hole;  // a hole within the look's range afterwards
+  };
+  const std::vector<Change> changes = {
+      {"flat ground", [] {}, false},
+      {"a hole opens under the probes", [&] { world.Destroy(ahead); ahead = Ground(5.5f, 200); }, true},
+      {"a block is laid in it", [&] {
+         laid = Ground(3, 5.5f);
+         laid->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Static);
+       }, false},
+      {"the block becomes a unit that breaks", [&] { laid->AddComponent<UnitBase>()->affinity = Affinity::Neutral; }, true},
+      {"the unit is destroyed", [&] { world.Destroy(laid->GetComponent<UnitBase>()); }, false},
+      {"the block is taken away", [&] { world.Destroy(laid); }, true},
+      {"a crate is pushed into the hole", [&] {
+         crate = world.CreateObject("Crate");
+         crate->layer = ProjectSettings::Current().LayerIndex("Platform");
+         crate->SetPosition({4.2f, -0.6f, 0});
+         crate->AddComponent<Rigidbody2D>()->gravityScale = 0;
+         crate->AddComponent<BoxCollider2D>()->size = {2.6f, 1.2f};
+       }, false},
+      {"the crate is a breakable unit", [&] { crate->AddComponent<UnitBase>()->affinity = Affinity::Neutral; }, true},
+      {"the crate is broken", [&] { crate->GetComponent<UnitBase>()->isDead = true; }, false},
+      {"the crate slides away", [&] { crate->GetComponent<Rigidbody2D>()->SetVelocity({0, -300}); }, true},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    Seconds(0.2f);  // looks made before the change: what they found is kept
+    c.make();
+    const auto compare = [&] {
+      const Vec2 feet = hero->object().position().xy();
+      Autopilot* fresh = world.CreateObject("Fresh")->AddComponent<Autopilot>();
+      const float kept = pilot->DistanceToHole(feet, pilot->gapCaution);
+      EXPECT_EQ(kept, fresh->DistanceToHole(feet, fresh->gapCaution));
+      EXPECT_EQ(pilot->TerrainCallsForJump(feet), fresh->TerrainCallsForJump(feet));
+      world.Destroy(&fresh->object());
+      return kept;
+    };
+    // At once (the change still pending in the physics world) and after the next step.
+    compare();
+    Seconds(0.05f);
+    EXPECT_EQ(compare() < 1e9f, c.hole);
+  }
+}
 
 }  // namespace
 }  // namespace tc::test

@@ -1,0 +1,139 @@
+#include "engine/physics/static_rays.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/project_settings.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics_world2d.h"
+
+namespace tc {
+namespace {
+
+// Touching counts, as in Box2D's own box tests.
+bool Touch(Vec2 lowerA, Vec2 upperA, Vec2 lowerB, Vec2 upperB) {
+  return !(upperA.x < lowerB.x || lowerA.x > upperB.x || upperA.y < lowerB.y || lowerA.y > upperB.y);
+}
+
+}  // namespace
+
+RaycastHit2D StaticRays::Cast(Vec2 origin, Vec2 direction, float length, uint32_t layerMask) {
+  ++cast_;
+  return World::Current().System<PhysicsWorld2D>().Raycast(origin, direction, length, layerMask);
+}
+
+void StaticRays::Gather(uint64_t shapesVersion, uint32_t layerMask) {
+  PhysicsWorld2D& physics = World::Current().System<PhysicsWorld2D>();
+  movingShapes_ = shapesVersion;
+  movingMask_ = layerMask;
+  const uint64_t stamp = physics.StaticQueryStamp(layerMask, keptLower_, keptUpper_, found_);
+  covered_ = stamp != 0;
+  moving_.clear();
+  if (!covered_) return;
+  // A moving shape is tested by the cast only when its proxy's box touches the segment's.
+  for (b2Fixture* f : found_) {
+    const b2AABB& box = f->GetAABB(0);
+    moving_.push_back({f, reinterpret_cast<Collider2D*>(f->GetUserData().pointer),
+                       {box.lowerBound.x, box.lowerBound.y}, {box.upperBound.x, box.upperBound.y}});
+  }
+  if (stamp == stamp_) return;
+  stamp_ = stamp;
+  physics.StaticFixturesIn(keptLower_, keptUpper_, found_);
+  statics_.clear();
+  for (b2Fixture* f : found_) {
+    // A static shape's hit lies on the shape, inside its own box.
+    b2AABB box;
+    f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
+    statics_.push_back({f, reinterpret_cast<Collider2D*>(f->GetUserData().pointer),
+                        {box.lowerBound.x, box.lowerBound.y}, {box.upperBound.x, box.upperBound.y}});
+  }
+  const auto columns = static_cast<size_t>(std::ceil((keptUpper_.x - keptLower_.x) / kColumnWidth)) + 1;
+  columnStart_.assign(columns + 1, 0);
+  for (Shape& shape : statics_) {
+    shape.column = ColumnOf(shape.lower.x);
+    for (int32_t c = shape.column, last = ColumnOf(shape.upper.x); c <= last; ++c) ++columnStart_[static_cast<size_t>(c) + 1];
+  }
+  for (size_t c = 0; c < columns; ++c) columnStart_[c + 1] += columnStart_[c];
+  columnShapes_.resize(columnStart_[columns]);
+  std::vector<uint32_t> filled(columnStart_.begin(), columnStart_.end() - 1);
+  for (uint32_t i = 0; i < statics_.size(); ++i)
+    for (int32_t c = statics_[i].column, last = ColumnOf(statics_[i].upper.x); c <= last; ++c)
+      columnShapes_[filled[static_cast<size_t>(c)]++] = i;
+}
+
+int32_t StaticRays::ColumnOf(float x) const {
+  const float c = (x - keptLower_.x) * (1 / kColumnWidth);
+  const auto last = static_cast<int32_t>(columnStart_.size()) - 2;
+  if (!(c > 0)) return 0;
+  if (!(c < static_cast<float>(last))) return last;
+  return static_cast<int32_t>(c);
+}
+
+RaycastHit2D StaticRays::Raycast(Vec2 origin, Vec2 direction, float length, uint32_t layerMask) {
+  if (!IsFinite(origin) || !IsFinite(direction) || !std::isfinite(length) || !(length > 0))
+    return Cast(origin, direction, length, layerMask);
+  // The very segment the cast tests, and a box around it holding every point the cast's tests
+  // take from it (its far end comes back as p1 + (p2 - p1) there).
+  const Vec2 d = direction.Normalized();
+  const Vec2 end = origin + d * length;
+  const b2Vec2 p1{origin.x, origin.y}, p2{end.x, end.y};
+  if (!IsFinite(end) || !((p2 - p1).LengthSquared() > 0)) return Cast(origin, direction, length, layerMask);
+  const b2Vec2 t = p1 + 1.0f * (p2 - p1);
+  const Vec2 lower{std::min({p1.x, p2.x, t.x}), std::min({p1.y, p2.y, t.y})};
+  const Vec2 upper{std::max({p1.x, p2.x, t.x}), std::max({p1.y, p2.y, t.y})};
+
+  // Applies pending changes first, as the cast does. While it stays, no shape has moved, come or
+  // gone, and nothing gathered is out of date.
+  const uint64_t shapes = World::Current().System<PhysicsWorld2D>().ShapesVersion();
+  if (lower.x < keptLower_.x || lower.y < keptLower_.y || upper.x > keptUpper_.x || upper.y > keptUpper_.y) {
+    keptLower_ = lower - reach_;
+    keptUpper_ = upper + reach_;
+    stamp_ = 0;
+    movingShapes_ = ~0ull;
+  }
+  if (movingShapes_ != shapes || (layerMask & ~movingMask_) != 0 || (!covered_ && layerMask != movingMask_))
+    Gather(shapes, layerMask);
+  if (!covered_) return Cast(origin, direction, length, layerMask);
+
+  // Only a shape whose box touches the segment's can be hit; with one such shape on the ray's
+  // layers, the cast's answer is its.
+  const bool triggers = ProjectSettings::Current().queriesHitTriggers;
+  const Shape* only = nullptr;
+  const auto consider = [&](const Shape& s) {
+    if (!Touch(s.lower, s.upper, lower, upper)) return true;
+    const b2Fixture* f = s.fixture;
+    if (!s.collider || !(layerMask & f->GetFilterData().categoryBits) || (!triggers && f->IsSensor())) return true;
+    if (only) return false;
+    only = &s;
+    return true;
+  };
+  const int32_t first = ColumnOf(lower.x), last = ColumnOf(upper.x);
+  for (int32_t c = first; c <= last; ++c)
+    for (uint32_t i = columnStart_[static_cast<size_t>(c)], n = columnStart_[static_cast<size_t>(c) + 1]; i < n; ++i)
+      // A shape over several of the ray's columns counts once, at the first of them.
+      if (const Shape& s = statics_[columnShapes_[i]]; (s.column == c || c == first) && !consider(s))
+        return Cast(origin, direction, length, layerMask);
+  for (const Shape& s : moving_)
+    if (!consider(s)) return Cast(origin, direction, length, layerMask);
+  ++answered_;
+  RaycastHit2D hit;
+  if (!only) return hit;
+  b2RayCastInput input;
+  input.p1 = p1;
+  input.p2 = p2;
+  input.maxFraction = 1.0f;
+  b2RayCastOutput output;
+  if (!only->fixture->RayCast(&output, input, 0)) return hit;
+  const float fraction = output.fraction;
+  const b2Vec2 point = (1.0f - fraction) * p1 + fraction * p2;
+  hit.collider = only->collider;
+  hit.point = {point.x, point.y};
+  hit.normal = {output.normal.x, output.normal.y};
+  hit.fraction = fraction;
+  hit.distance = fraction * length;
+  return hit;
+}
+
+}  // namespace tc
