@@ -517,13 +517,22 @@ void Animator::RestoreAll() {
   for (Binding& b : bindings_) WriteRest(b);
 }
 
-void Animator::SampleClip(const AnimationClip& clip, const std::vector<int>& idx, double time, std::vector<Value>& out) {
+uint32_t Animator::NextStamp(uint32_t& stamp, std::vector<Value>& samples) {
+  if (++stamp == 0) {
+    for (Value& v : samples) v.stamp = 0;
+    stamp = 1;
+  }
+  return stamp;
+}
+
+void Animator::SampleClip(const AnimationClip& clip, const std::vector<int>& idx, double time, uint32_t stamp,
+                          std::vector<Value>& out) {
   if (out.size() < bindings_.size()) out.resize(bindings_.size());
   const float t = static_cast<float>(LocalTime(clip, time));
   for (size_t i = 0; i < clip.tracks.size() && i < idx.size(); ++i) {
     if (idx[i] < 0) continue;
     Value& v = out[static_cast<size_t>(idx[i])];
-    v.has = true;
+    v.stamp = stamp;
     SampleTrack(clip.tracks[i], t, v.v, v.sprite, v.flag);
   }
 }
@@ -534,40 +543,46 @@ void Animator::ApplyPose() {
   // Bind first: sampling a new clip can add bindings. The lists stay put in their map.
   const std::vector<int>* ia = a ? &BindingsOf(current_, *a) : nullptr;
   const std::vector<int>* ib = b ? &BindingsOf(next_, *b) : nullptr;
-  sampleA_.assign(bindings_.size(), Value{});
-  if (a) SampleClip(*a, *ia, current_.time, sampleA_);
+  // A new stamp tells this pose's samples from older ones (a pose written from inside a write,
+  // an object switched on, starts its own and is what the rest of this one then reads).
+  const uint32_t stampA = NextStamp(stampA_, sampleA_);
+  if (!shortcutsEnabled) sampleA_.assign(bindings_.size(), Value{});
+  if (sampleA_.size() < bindings_.size()) sampleA_.resize(bindings_.size());
+  if (a) SampleClip(*a, *ia, current_.time, stampA, sampleA_);
   if (!b) {
     // One clip: what it keys takes its value, the rest goes back to rest.
     for (size_t i = 0; i < bindings_.size(); ++i) {
       Binding& bind = bindings_[i];
       if (!bind.ok) continue;
       const Value va = sampleA_[i];  // a copy: a write may pose again from inside (an object switched on)
-      if (va.has) Write(bind, va);
+      if (va.stamp == stampA_) Write(bind, va);
       else WriteRest(bind);
     }
     return;
   }
-  sampleB_.assign(bindings_.size(), Value{});
-  SampleClip(*b, *ib, next_.time, sampleB_);
+  const uint32_t stampB = NextStamp(stampB_, sampleB_);
+  if (!shortcutsEnabled) sampleB_.assign(bindings_.size(), Value{});
+  if (sampleB_.size() < bindings_.size()) sampleB_.resize(bindings_.size());
+  SampleClip(*b, *ib, next_.time, stampB, sampleB_);
   const float w = fadeDuration_ > 0 ? Clamp01(fadeTime_ / fadeDuration_) : 0;
   for (size_t i = 0; i < bindings_.size(); ++i) {
     Binding& bind = bindings_[i];
     if (!bind.ok) continue;
     Value va = sampleA_[i], vb = sampleB_[i];
-    if (!va.has && !vb.has) {
+    const bool hasA = va.stamp == stampA_, hasB = vb.stamp == stampB_;
+    if (!hasA && !hasB) {
       WriteRest(bind);
       continue;
     }
     // A side that does not key this property holds it at rest.
-    auto fill = [&](Value& v) {
-      if (v.has) return;
+    auto fill = [&](Value& v, bool has) {
+      if (has) return;
       std::copy(bind.rest, bind.rest + 4, v.v);
       v.sprite = bind.restSprite;
       v.flag = bind.restFlag;
-      v.has = true;
     };
-    fill(va);
-    fill(vb);
+    fill(va, hasA);
+    fill(vb, hasB);
     Value out = w >= 0.5f ? vb : va;
     if (!AnimationClip::IsDiscrete(bind.property))
       for (int c = 0; c < 4; ++c) out.v[c] = va.v[c] + (vb.v[c] - va.v[c]) * w;
@@ -578,7 +593,6 @@ void Animator::ApplyPose() {
 void Animator::WriteRest(Binding& b) {
   if (!b.ok) return;
   Value v;
-  v.has = true;
   std::copy(b.rest, b.rest + 4, v.v);
   v.sprite = b.restSprite;
   v.flag = b.restFlag;

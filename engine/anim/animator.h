@@ -136,10 +136,10 @@ class Animator : public Component {
     bool restFlag = false;
   };
   struct Value {
-    bool has = false;
     float v[4] = {0, 0, 0, 0};
     Sprite* sprite = nullptr;
     bool flag = false;
+    uint32_t stamp = 0;   // sampled in the latest pose when it equals its list's stamp
   };
   struct Playing {
     int state = -1;
@@ -167,7 +167,9 @@ class Animator : public Component {
   const std::vector<int>& BindingsOf(const AnimationClip& clip);
   const std::vector<int>& BindingsOf(Playing& p, const AnimationClip& clip);
   int BindingFor(const ClipTrack& track, const AnimationClip& clip);
-  void SampleClip(const AnimationClip& clip, const std::vector<int>& idx, double time, std::vector<Value>& out);
+  static uint32_t NextStamp(uint32_t& stamp, std::vector<Value>& samples);
+  void SampleClip(const AnimationClip& clip, const std::vector<int>& idx, double time, uint32_t stamp,
+                  std::vector<Value>& out);
   void ApplyPose();
   /// False only when culling is asked for and the object is well outside the main camera's view.
   bool NearView() const;
@@ -195,6 +197,8 @@ class Animator : public Component {
   std::vector<Binding> bindings_;
   std::map<const AnimationClip*, std::vector<int>> trackBindings_;
   std::vector<Value> sampleA_, sampleB_;
+  // The stamp of the latest samples in each (`Value::stamp`).
+  uint32_t stampA_ = 0, stampB_ = 0;
   bool started_ = false;
 };
 
