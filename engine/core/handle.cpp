@@ -12,6 +12,12 @@ size_t& Live() {
 }
 }  // namespace
 
+std::vector<uint32_t>& HandleTable::Slots() {
+  // Slot 0 is the null handle and is never handed out.
+  static std::vector<uint32_t> slots(1, 0);
+  return slots;
+}
+
 Handle HandleTable::Allocate() {
   auto& slots = Slots();
   auto& free = FreeList();
@@ -22,6 +28,8 @@ Handle HandleTable::Allocate() {
     return {index, slots[index]};
   }
   slots.push_back(1);
+  generations_ = slots.data();
+  count_ = slots.size();
   return {static_cast<uint32_t>(slots.size() - 1), 1};
 }
 

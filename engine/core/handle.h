@@ -20,19 +20,15 @@ class HandleTable {
  public:
   static Handle Allocate();
   static void Release(Handle h);
-  static bool Alive(Handle h) {
-    auto& s = Slots();
-    return h.index != 0 && h.index < s.size() && s[h.index] == h.generation;
-  }
+  static bool Alive(Handle h) { return h.index != 0 && h.index < count_ && generations_[h.index] == h.generation; }
   static size_t LiveCount();
 
  private:
-  // Inline: Ref::Get asks Alive on every use, far too often for a call.
-  static std::vector<uint32_t>& Slots() {
-    // Slot 0 is the null handle and is never handed out.
-    static std::vector<uint32_t> slots(1, 0);
-    return slots;
-  }
+  static std::vector<uint32_t>& Slots();
+  // Inline: Ref::Get asks Alive on every use, far too often for a call. Two plain words that
+  // mirror the slots (set whenever they grow), so a check does not pass a local static's guard.
+  static inline const uint32_t* generations_ = nullptr;
+  static inline size_t count_ = 0;
 };
 
 /// Weak reference to an object or component; empty once the target is destroyed.
