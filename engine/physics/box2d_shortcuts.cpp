@@ -1,15 +1,17 @@
-// A quick answer in front of Box2D's time-of-impact search.
+// Quick answers in front of two of Box2D's narrow-phase searches.
 //
 // Each step Box2D's continuous collision runs b2TimeOfImpact for every contact of an awake
 // moving body with static or kinematic ground, each a distance search and more, even where the
 // two shapes stay plainly apart through the step: the broad phase pairs shapes whose fattened
 // boxes meet, a tenth of a unit around each, so a unit walking above a ground piece's corner or
-// the hero's body over the ground keeps one going. b2TimeOfImpact is exported by the shared
-// libbox2d and called through its symbol table, so the definition here stands in for it,
-// Box2D's own call included. It answers only where boxes holding both shapes through the whole
-// sweep lie further apart than any impact the library could report, with room for its float
-// rounding; everything else goes to the library's function. The world's solver reads only
-// whether the library found an impact, so the steps are the same bit for bit.
+// the hero's body over the ground keeps one going. And every trigger contact runs b2TestOverlap,
+// a distance search from scratch, each step, though most of them (a hitbox over a crate, a
+// pickup's zone round a unit) overlap deeply. Both functions are exported by the shared libbox2d
+// and called through its symbol table, so the definitions here stand in for them, Box2D's own
+// calls included. Each answers only where its answer is sure, with room for float rounding:
+// shapes apart by more than any impact the library could report, or a point of one shape's core
+// deep inside the other's. Everything else goes to the library's function, so every step is the
+// same bit for bit.
 #include "engine/physics/box2d_shortcuts.h"
 
 #include <box2d/box2d.h>
@@ -26,6 +28,19 @@
 namespace {
 
 using TimeOfImpactFn = void (*)(b2TOIOutput*, const b2TOIInput*);
+using TestOverlapFn = bool (*)(const b2Shape*, int32, const b2Shape*, int32, const b2Transform&, const b2Transform&);
+
+TestOverlapFn LibraryTestOverlap() {
+  static const TestOverlapFn f = [] {
+    void* found = dlsym(RTLD_NEXT, "_Z13b2TestOverlapPK7b2ShapeiS1_iRK11b2TransformS4_");
+    if (!found) {
+      std::fprintf(stderr, "libbox2d's b2TestOverlap not found: %s\n", dlerror());
+      std::abort();
+    }
+    return reinterpret_cast<TestOverlapFn>(found);
+  }();
+  return f;
+}
 
 TimeOfImpactFn LibraryTimeOfImpact() {
   // The next definition after ours: the library's.
@@ -105,6 +120,34 @@ bool SurelyNoImpact(const b2TOIInput& in) {
   return Gap(a, b) > target + 0.25f * b2_linearSlop + 1e-4f + rounding;
 }
 
+// A point of a shape's core: a circle's centre, a polygon's centroid (inside it, as it is convex).
+bool CorePoint(const b2Shape* shape, b2Vec2& local) {
+  switch (shape->m_type) {
+    case b2Shape::e_circle: local = static_cast<const b2CircleShape*>(shape)->m_p; return true;
+    case b2Shape::e_polygon: local = static_cast<const b2PolygonShape*>(shape)->m_centroid; return true;
+    default: return false;
+  }
+}
+
+// Whether the world point lies inside the polygon's core by more than `margin` from every side.
+bool DeepInside(const b2PolygonShape& polygon, const b2Transform& xf, b2Vec2 world, float margin) {
+  const b2Vec2 p = b2MulT(xf, world);
+  for (int32 i = 0; i < polygon.m_count; ++i)
+    if (b2Dot(polygon.m_normals[i], p - polygon.m_vertices[i]) > -margin) return false;
+  return true;
+}
+
+// Whether a point of one core lies deep in the other: then the cores overlap, their distance is
+// 0 and the library's answer is true.
+bool SurelyOverlapping(const b2Shape* a, const b2Transform& xa, const b2Shape* b, const b2Transform& xb) {
+  if (a->m_type != b2Shape::e_polygon) return false;
+  b2Vec2 local;
+  if (!CorePoint(b, local)) return false;
+  const b2Vec2 world = b2Mul(xb, local);
+  const float reach = std::max(std::max(std::abs(world.x), std::abs(world.y)), std::max(std::abs(xa.p.x), std::abs(xa.p.y)));
+  return DeepInside(*static_cast<const b2PolygonShape*>(a), xa, world, 1e-4f + 32.0f * FLT_EPSILON * (1.0f + reach));
+}
+
 }  // namespace
 
 namespace tc {
@@ -122,4 +165,12 @@ void b2TimeOfImpact(b2TOIOutput* output, const b2TOIInput* input) {
     return;
   }
   LibraryTimeOfImpact()(output, input);
+}
+
+bool b2TestOverlap(const b2Shape* shapeA, int32 indexA, const b2Shape* shapeB, int32 indexB, const b2Transform& xfA,
+                   const b2Transform& xfB) {
+  if (gEnabled.load(std::memory_order_relaxed) &&
+      (SurelyOverlapping(shapeA, xfA, shapeB, xfB) || SurelyOverlapping(shapeB, xfB, shapeA, xfA)))
+    return true;
+  return LibraryTestOverlap()(shapeA, indexA, shapeB, indexB, xfA, xfB);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// A quick answer that stands in front of Box2D's time-of-impact search (b2TimeOfImpact) where
-// the two shapes plainly stay apart through the step; the answer is the library's own.
+// Quick answers that stand in front of Box2D's time-of-impact search (b2TimeOfImpact) where the
+// two shapes plainly stay apart through the step, and of its overlap test (b2TestOverlap) where
+// one shape's core lies deep inside the other's; the answers are the library's own.
 
 namespace tc {
 

@@ -1,5 +1,5 @@
-// The quick answer in front of Box2D's time-of-impact search agrees with the library's own,
-// case by case and over whole simulated worlds.
+// The quick answers in front of Box2D's time-of-impact search and overlap test agree with the
+// library's own, case by case and over whole simulated worlds.
 #include <gtest/gtest.h>
 
 #include <box2d/box2d.h>
@@ -59,6 +59,28 @@ b2Vec2 Somewhere(std::mt19937& rng) {
   static const float kOrigins[] = {0.0f, 37.5f, -512.0f, 3000.0f, 12000.0f};
   std::uniform_real_distribution<float> jitter(-2, 2);
   return {kOrigins[rng() % 5] + jitter(rng), jitter(rng)};
+}
+
+TEST(Box2DShortcutsTest, OverlapAnswersMatchTheLibraryFromDeepInsideToJustApart) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> unit(0, 1);
+  Shapes sa, sb;
+  int overlapping = 0, apart = 0;
+  for (int i = 0; i < 60000; ++i) {
+    const b2Shape* a = sa.Pick(rng);
+    const b2Shape* b = sb.Pick(rng);
+    const b2Transform xa(Somewhere(rng), b2Rot(unit(rng) * 7));
+    // B from well inside A out to just beyond its reach, so many fall near either edge of it.
+    const float angle = unit(rng) * 2 * b2_pi;
+    const float reach = 2.4f * unit(rng) * unit(rng);
+    const b2Transform xb(xa.p + reach * b2Vec2(std::cos(angle), std::sin(angle)), b2Rot(unit(rng) * 7));
+    const bool fast = With(true, [&] { return b2TestOverlap(a, 0, b, 0, xa, xb); });
+    const bool slow = With(false, [&] { return b2TestOverlap(a, 0, b, 0, xa, xb); });
+    ASSERT_EQ(fast, slow) << "case " << i;
+    (slow ? overlapping : apart) += 1;
+  }
+  EXPECT_GT(overlapping, 10000);
+  EXPECT_GT(apart, 10000);
 }
 
 // Both answers for one sweep; fails the test where they part. True when the library finds an impact.
