@@ -422,6 +422,7 @@ bool Input::Resolve(std::string_view command, const InputBinding& in, ResolvedBi
 void Input::SetCommands(const std::vector<InputCommand>& commands) {
   statesChanged_ = true;
   commands_.clear();
+  CommandsChanged();
   for (const InputCommand& c : commands) {
     if (c.name.empty()) {
       Log::Warning("an input command has no name; its bindings are ignored");
@@ -443,13 +444,20 @@ void Input::Bind(std::string_view command, const InputBinding& binding) {
 
 void Input::ClearCommands() {
   commands_.clear();
+  CommandsChanged();
   statesChanged_ = true;
+}
+
+void Input::CommandsChanged() {
+  static uint64_t last = 0;
+  commandsVersion_ = ++last;
 }
 
 Input::Command& Input::CommandFor(std::string_view name) {
   for (Command& c : commands_)
     if (c.name == name) return c;
   commands_.push_back({std::string(name), {}, false, false, 0});
+  CommandsChanged();
   return commands_.back();
 }
 
@@ -458,6 +466,15 @@ const Input::Command* Input::FindCommand(std::string_view name) const {
     if (c.name == name) return &c;
   Log::WarningOnce("input-command:" + std::string(name), "unknown input command '" + std::string(name) + "'");
   return nullptr;
+}
+
+const Input::Command* Input::FindCommand(const CommandName& name) const {
+  if (name.commands_ != commandsVersion_) {
+    const Command* c = FindCommand(name.name_);
+    name.index_ = c ? static_cast<int>(c - commands_.data()) : -1;
+    name.commands_ = commandsVersion_;
+  }
+  return name.index_ < 0 ? nullptr : &commands_[static_cast<size_t>(name.index_)];
 }
 
 bool Input::HasCommand(std::string_view command) const {
@@ -532,6 +549,18 @@ bool Input::CommandReleased(std::string_view command) const {
   return c && !c->held && c->wasHeld;
 }
 float Input::CommandAxis(std::string_view command) const {
+  const Command* c = FindCommand(command);
+  return c ? c->axis : 0.0f;
+}
+bool Input::CommandHeld(const CommandName& command) const {
+  const Command* c = FindCommand(command);
+  return c && c->held;
+}
+bool Input::CommandPressed(const CommandName& command) const {
+  const Command* c = FindCommand(command);
+  return c && c->held && !c->wasHeld;
+}
+float Input::CommandAxis(const CommandName& command) const {
   const Command* c = FindCommand(command);
   return c ? c->axis : 0.0f;
 }

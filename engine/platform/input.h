@@ -108,6 +108,21 @@ class Input : public WorldSystem {
   bool CommandReleased(std::string_view command) const;
   /// Sum of the command's bindings, clamped to -1..1.
   float CommandAxis(std::string_view command) const;
+  /// A command name whose place among the commands is kept until the commands change, for
+  /// code that reads the same commands every frame (a name search compares strings).
+  class CommandName {
+   public:
+    explicit constexpr CommandName(std::string_view name) : name_(name) {}
+
+   private:
+    friend class Input;
+    std::string_view name_;
+    mutable uint64_t commands_ = 0;  // the commands' version the place was found in; 0: never
+    mutable int index_ = -1;         // -1: no such command
+  };
+  bool CommandHeld(const CommandName& command) const;
+  bool CommandPressed(const CommandName& command) const;
+  float CommandAxis(const CommandName& command) const;
   /// Keyboard, gamepad and on-screen defaults for the hero and the menus.
   static std::vector<InputCommand> DefaultCommands();
 
@@ -177,6 +192,9 @@ class Input : public WorldSystem {
   bool BindingHeld(const ResolvedBinding& b) const;
   float BindingAxis(const ResolvedBinding& b) const;
   const Command* FindCommand(std::string_view name) const;
+  const Command* FindCommand(const CommandName& name) const;
+  /// A version no other list of commands of any Input has had: a kept place names its list.
+  void CommandsChanged();
   Command& CommandFor(std::string_view name);
   bool Resolve(std::string_view command, const InputBinding& in, ResolvedBinding& out) const;
   float RawPadAxis(int axis) const;
@@ -196,6 +214,7 @@ class Input : public WorldSystem {
   std::map<std::string, bool, std::less<>> screenButtons_;
   std::map<std::string, float, std::less<>> screenAxes_;
   std::vector<Command> commands_;
+  uint64_t commandsVersion_ = 0;
   bool statesChanged_ = true;  // a source or a binding changed since the commands were read
 };
 

@@ -57,18 +57,21 @@ void PlayerControllerProxy::FollowHero() {
 }
 
 void PlayerControllerProxy::ReadCommands(Input& input) {
+  // Read every frame: the names' places are kept until the commands change.
+  static const Input::CommandName kJump{"jump"}, kDown{"down"}, kMoveX{"moveX"}, kSmash{"smash"}, kGrab{"grab"},
+      kPunch{"punch"}, kRoar{"roar"}, kBlock{"block"};
   // The keyboard table of the desktop game; the input mapping adds the gamepad's face and
   // shoulder buttons to the same commands.
-  if (input.CommandPressed("jump")) Jump();
-  if (input.CommandPressed("down")) MoveDown();
-  const float moveX = input.CommandAxis("moveX");
+  if (input.CommandPressed(kJump)) Jump();
+  if (input.CommandPressed(kDown)) MoveDown();
+  const float moveX = input.CommandAxis(kMoveX);
   if (moveX >= kMoveThreshold) MoveRight();
   if (moveX <= -kMoveThreshold) MoveLeft();
-  if (input.CommandPressed("smash")) Attack5();
-  if (input.CommandHeld("grab")) Attack2();
-  if (input.CommandHeld("punch")) Attack1();
-  if (input.CommandPressed("roar")) Attack4();
-  if (input.CommandPressed("block")) Attack3();
+  if (input.CommandPressed(kSmash)) Attack5();
+  if (input.CommandHeld(kGrab)) Attack2();
+  if (input.CommandHeld(kPunch)) Attack1();
+  if (input.CommandPressed(kRoar)) Attack4();
+  if (input.CommandPressed(kBlock)) Attack3();
   // The left stick is a joystick of its own (pad y points down, the joystick's up).
   const Vec2 stick{input.PadAxis("LeftX"), -input.PadAxis("LeftY")};
   if (stick.Length() >= kStickDeadZone) JoystickMove(Joystick::AngleOf(stick));

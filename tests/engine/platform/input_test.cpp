@@ -285,6 +285,51 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"PadStickUp", [](Input& in, bool d) { in.SetPadAxis(0, "LeftY", d ? -0.9f : 0.0f); }}),
     [](const ::testing::TestParamInfo<SourceCase>& i) { return std::string(i.param.name); });
 
+// A kept command place gives what the name search gives, however the commands change under
+// it, and one name serves two worlds' inputs in turn.
+TEST_F(InputTest, NamedCommandsAnswerAsTheNameDoesAsTheCommandsChange) {
+  World other;
+  Input& second = other.System<Input>();
+  static const Input::CommandName kJump{"jump"}, kDash{"dash"};
+  auto same = [&](Input& in, const char* when) {
+    EXPECT_EQ(in.CommandHeld(kJump), in.CommandHeld("jump")) << when;
+    EXPECT_EQ(in.CommandPressed(kJump), in.CommandPressed("jump")) << when;
+    EXPECT_EQ(in.CommandAxis(kJump), in.CommandAxis("jump")) << when;
+    EXPECT_EQ(in.CommandHeld(kDash), in.CommandHeld("dash")) << when;
+    EXPECT_EQ(in.CommandAxis(kDash), in.CommandAxis("dash")) << when;
+  };
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    bool jumpHeld, dashHeld;
+  };
+  const std::vector<Step> steps = {
+      {"the defaults, W held", [&] { input.PressKey("W"); }, true, false},
+      {"a command that did not exist", [&] { input.Bind("dash", {InputSource::Key, "Q", 1}); input.PressKey("Q"); }, true, true},
+      {"new commands in another order",
+       [&] { input.SetCommands({{"dash", {{InputSource::Key, "E", 1}}}, {"jump", {{InputSource::Key, "Q", 1}}}}); }, true, false},
+      {"every command gone", [&] { input.ClearCommands(); }, false, false},
+      {"jump back alone", [&] { input.Bind("jump", {InputSource::Key, "W", 1}); }, true, false},
+  };
+  for (const Step& st : steps) {
+    st.apply();
+    Frame();
+    same(input, st.change);
+    EXPECT_EQ(input.CommandHeld(kJump), st.jumpHeld) << st.change;
+    EXPECT_EQ(input.CommandHeld(kDash), st.dashHeld) << st.change;
+  }
+  // The other world's input in turn with this one: the same names, each its own commands.
+  second.PressKey("Space");
+  other.RunFrame(Time::kHeadlessFrameTime);
+  for (int round = 0; round < 2; ++round) {
+    same(second, "the other input");
+    EXPECT_TRUE(second.CommandHeld(kJump));
+    EXPECT_FALSE(second.CommandHeld(kDash)) << "no dash among the other input's defaults";
+    same(input, "this input again");
+    EXPECT_TRUE(input.CommandHeld(kJump));
+  }
+}
+
 TEST_F(InputTest, CommandStaysHeldWhileAnyOfItsSourcesIsHeld) {
   input.ClearCommands();
   input.Bind("punch", {InputSource::Key, "P", 1});
