@@ -55,6 +55,16 @@ b2AABB SegmentBox(const b2RayCastInput& in) {
   return box;
 }
 
+// Box2D keeps a fixture's broad-phase proxies to itself, yet its tree queries test their fat
+// boxes: a query answered another way must test the same boxes to give the same fixtures.
+struct FixtureProxies : b2Fixture {
+  static int32 FirstProxy(const b2Fixture& f) {
+    constexpr auto proxies = &FixtureProxies::m_proxies;
+    constexpr auto count = &FixtureProxies::m_proxyCount;
+    return f.*count > 0 ? (f.*proxies)[0].proxyId : static_cast<int32>(b2BroadPhase::e_nullProxy);
+  }
+};
+
 bool NearlyEqual(const Affine2& a, const Affine2& b) {
   float scale = 1.0f + std::fmax(std::fmax(std::fabs(a.a), std::fabs(a.b)), std::fmax(std::fabs(a.c), std::fabs(a.d)));
   float tol = kShapeTolerance * scale;
@@ -66,7 +76,7 @@ bool NearlyEqual(const Affine2& a, const Affine2& b) {
 // The world pose of an object as Box2D takes it; false (and a logged error) for a broken one.
 bool PoseOf(const SceneObject& o, Vec2& p, float& radians) {
   p = o.position().xy();
-  radians = o.rotation() * kDegToRad;
+  radians = RotationDegOf(o.WorldMatrix()) * kDegToRad;  // o.rotation(), without atan2 when unturned
   if (IsFinite(p) && std::isfinite(radians)) return true;
   Log::ErrorOnce(o.Path() + ":pose", fmt::format("{}: position or rotation is not a number; physics keeps its last pose", o.Path()));
   return false;
@@ -642,14 +652,27 @@ void PhysicsWorld2D::QueryKinematicPartners(b2Fixture* fixture, b2QueryCallback&
     b2world_->QueryAABB(&query, box);
     return;
   }
+  // Box2D's tree hands over what its fat box touches, and its overlap test counts shapes a hair
+  // apart: a partner just clear of the trigger's own box still meets it. So each candidate is
+  // passed on exactly when its fat box in Box2D's tree touches. The static tree's boxes are the
+  // shapes' own widened by the tree's margin, far more than that hair, so it lists every static
+  // partner the overlap test can count.
+  const b2BroadPhase& broadPhase = b2world_->GetContactManager().m_broadPhase;
+  auto report = [&](b2Fixture* g) {
+    const int32 proxy = FixtureProxies::FirstProxy(*g);
+    if (proxy != b2BroadPhase::e_nullProxy && b2TestOverlap(broadPhase.GetFatAABB(proxy), box)) query.ReportFixture(g);
+  };
   struct StaticTree {
     const b2DynamicTree* tree;
-    b2QueryCallback* query;
-    bool QueryCallback(int32 proxyId) { return query->ReportFixture(static_cast<b2Fixture*>(tree->GetUserData(proxyId))); }
-  } statics{&index_->tree(), &query};
+    const decltype(report)* reportFat;
+    bool QueryCallback(int32 proxyId) {
+      (*reportFat)(static_cast<b2Fixture*>(tree->GetUserData(proxyId)));
+      return true;
+    }
+  } statics{&index_->tree(), &report};
   index_->tree().Query(&statics, box);
   index_->ForEachMoving(mask, [&](b2Fixture* g) {
-    if (g->GetBody()->GetType() == b2_kinematicBody && b2TestOverlap(g->GetAABB(0), box)) query.ReportFixture(g);
+    if (g->GetBody()->GetType() == b2_kinematicBody) report(g);
   });
 }
 
