@@ -34,7 +34,7 @@ AnimParamType KindOf(UnitAnim p) {
 
 const char* UnitAnimParams::Name(UnitAnim p) { return kNames[static_cast<size_t>(p)]; }
 
-int UnitAnimParams::Id(Animator& a, UnitAnim p) {
+int UnitAnimParams::Resolve(Animator& a, UnitAnim p) {
   if (&a != animator_ || a.controllerVersion() != version_) {
     animator_ = &a;
     version_ = a.controllerVersion();

@@ -35,7 +35,12 @@ class UnitAnimParams {
 
  private:
   static constexpr int kUnresolved = -2;
-  int Id(Animator& a, UnitAnim p);
+  // Inline: five or more a unit every frame; the look-up itself is out of line.
+  int Id(Animator& a, UnitAnim p) {
+    const int id = ids_[static_cast<size_t>(p)];
+    return &a == animator_ && a.controllerVersion() == version_ && id != kUnresolved ? id : Resolve(a, p);
+  }
+  int Resolve(Animator& a, UnitAnim p);
 
   const Animator* animator_ = nullptr;
   int version_ = -1;
