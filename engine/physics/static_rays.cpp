@@ -24,6 +24,14 @@ RaycastHit2D StaticRays::Cast(Vec2 origin, Vec2 direction, float length, uint32_
   return World::Current().System<PhysicsWorld2D>().Raycast(origin, direction, length, layerMask);
 }
 
+int32_t StaticRays::ColumnOf(float x) const {
+  const float c = (x - keptLower_.x) * (1 / kColumnWidth);
+  const auto last = static_cast<int32_t>(columnStart_.size()) - 2;
+  if (!(c > 0)) return 0;
+  if (!(c < static_cast<float>(last))) return last;
+  return static_cast<int32_t>(c);
+}
+
 void StaticRays::Gather(uint64_t shapesVersion, uint32_t layerMask) {
   PhysicsWorld2D& physics = World::Current().System<PhysicsWorld2D>();
   movingShapes_ = shapesVersion;
@@ -63,26 +71,21 @@ void StaticRays::Gather(uint64_t shapesVersion, uint32_t layerMask) {
       columnShapes_[filled[static_cast<size_t>(c)]++] = i;
 }
 
-int32_t StaticRays::ColumnOf(float x) const {
-  const float c = (x - keptLower_.x) * (1 / kColumnWidth);
-  const auto last = static_cast<int32_t>(columnStart_.size()) - 2;
-  if (!(c > 0)) return 0;
-  if (!(c < static_cast<float>(last))) return last;
-  return static_cast<int32_t>(c);
-}
 
 RaycastHit2D StaticRays::Raycast(Vec2 origin, Vec2 direction, float length, uint32_t layerMask) {
   if (!IsFinite(origin) || !IsFinite(direction) || !std::isfinite(length) || !(length > 0))
     return Cast(origin, direction, length, layerMask);
   // The very segment the cast tests, and a box around it holding every point the cast's tests
   // take from it (its far end comes back as p1 + (p2 - p1) there).
-  const Vec2 d = direction.Normalized();
+  // Normalized gives a unit axis back as it is: the rays along the ground skip its root.
+  const bool axis = (direction.x == 0 && std::fabs(direction.y) == 1) || (direction.y == 0 && std::fabs(direction.x) == 1);
+  const Vec2 d = axis ? direction : direction.Normalized();
   const Vec2 end = origin + d * length;
   const b2Vec2 p1{origin.x, origin.y}, p2{end.x, end.y};
   if (!IsFinite(end) || !((p2 - p1).LengthSquared() > 0)) return Cast(origin, direction, length, layerMask);
   const b2Vec2 t = p1 + 1.0f * (p2 - p1);
-  const Vec2 lower{std::min({p1.x, p2.x, t.x}), std::min({p1.y, p2.y, t.y})};
-  const Vec2 upper{std::max({p1.x, p2.x, t.x}), std::max({p1.y, p2.y, t.y})};
+  const Vec2 lower{std::min(p1.x, std::min(p2.x, t.x)), std::min(p1.y, std::min(p2.y, t.y))};
+  const Vec2 upper{std::max(p1.x, std::max(p2.x, t.x)), std::max(p1.y, std::max(p2.y, t.y))};
 
   // Applies pending changes first, as the cast does. While it stays, no shape has moved, come or
   // gone, and nothing gathered is out of date.
@@ -100,37 +103,56 @@ RaycastHit2D StaticRays::Raycast(Vec2 origin, Vec2 direction, float length, uint
   // Only a shape whose box touches the segment's can be hit; with one such shape on the ray's
   // layers, the cast's answer is its.
   const bool triggers = ProjectSettings::Current().queriesHitTriggers;
-  const Shape* only = nullptr;
+  constexpr int kMost = 4;  // shapes in reach tested here; more are cast
+  const Shape* near[kMost];
+  int met = 0;
   const auto consider = [&](const Shape& s) {
-    if (!Touch(s.lower, s.upper, lower, upper)) return true;
+    if (!Touch(s.lower, s.upper, lower, upper)) return;
     const b2Fixture* f = s.fixture;
-    if (!s.collider || !(layerMask & f->GetFilterData().categoryBits) || (!triggers && f->IsSensor())) return true;
-    if (only) return false;
-    only = &s;
-    return true;
+    if (!s.collider || !(layerMask & f->GetFilterData().categoryBits) || (!triggers && f->IsSensor())) return;
+    if (met < kMost) near[met] = &s;
+    ++met;
   };
-  const int32_t first = ColumnOf(lower.x), last = ColumnOf(upper.x);
+  const int32_t first = ColumnOf(lower.x), last = lower.x == upper.x ? first : ColumnOf(upper.x);
+  const uint32_t* start = columnStart_.data();
   for (int32_t c = first; c <= last; ++c)
-    for (uint32_t i = columnStart_[static_cast<size_t>(c)], n = columnStart_[static_cast<size_t>(c) + 1]; i < n; ++i)
+    for (uint32_t i = start[c], n = start[c + 1]; i < n; ++i)
       // A shape over several of the ray's columns counts once, at the first of them.
-      if (const Shape& s = statics_[columnShapes_[i]]; (s.column == c || c == first) && !consider(s))
-        return Cast(origin, direction, length, layerMask);
-  for (const Shape& s : moving_)
-    if (!consider(s)) return Cast(origin, direction, length, layerMask);
-  ++answered_;
-  RaycastHit2D hit;
-  if (!only) return hit;
+      if (const Shape& s = statics_[columnShapes_[i]]; s.column == c || c == first) consider(s);
+  for (const Shape& s : moving_) consider(s);
+  if (met > kMost) return Cast(origin, direction, length, layerMask);
+  // Only a shape whose box touches the segment's can be hit. A shape's own test gives the same
+  // fraction whatever the cast has clipped the ray to by then (as long as the clip is not short
+  // of it), so the closest hit among those in reach is the cast's, unless another comes within a
+  // hair of it or it lies at fraction 0: then the order the cast meets them in decides.
+  constexpr float kTie = 1e-4f;  // of the ray's length
   b2RayCastInput input;
   input.p1 = p1;
   input.p2 = p2;
   input.maxFraction = 1.0f;
-  b2RayCastOutput output;
-  if (!only->fixture->RayCast(&output, input, 0)) return hit;
-  const float fraction = output.fraction;
+  const Shape* best = nullptr;
+  b2RayCastOutput closest{}, output;
+  float next = 2;  // the fraction of the second closest hit
+  for (int i = 0; i < met; ++i) {
+    if (!near[i]->fixture->RayCast(&output, input, 0)) continue;
+    if (!best || output.fraction < closest.fraction) {
+      if (best) next = closest.fraction;
+      best = near[i];
+      closest = output;
+    } else {
+      next = std::min(next, output.fraction);
+    }
+  }
+  RaycastHit2D hit;
+  if (best && next <= 1 && (closest.fraction == 0 || next - closest.fraction <= kTie))
+    return Cast(origin, direction, length, layerMask);
+  ++answered_;
+  if (!best) return hit;
+  const float fraction = closest.fraction;
   const b2Vec2 point = (1.0f - fraction) * p1 + fraction * p2;
-  hit.collider = only->collider;
+  hit.collider = best->collider;
   hit.point = {point.x, point.y};
-  hit.normal = {output.normal.x, output.normal.y};
+  hit.normal = {closest.normal.x, closest.normal.y};
   hit.fraction = fraction;
   hit.distance = fraction * length;
   return hit;

@@ -475,6 +475,19 @@ TEST_F(QueriesTest, StaticRaysGiveWhatACastGivesAsTheWorldChangesUnderThem) {
     for (int i = 0; i < 4; ++i)
       s.rays.push_back({near(s), Vec2{Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f)}.Normalized(), Random::Range(0.5f, 3.0f), mask});
   }
+  {
+    // Seams, where shapes in reach tie: two blocks side by side (the one on the right made first)
+    // and a block with a hump, whose convex pieces share edges; rays straight down on the seams.
+    Spot& seams = spots.emplace_back();
+    seams.at = {40, 1};
+    Box(OnLayer("Right", {43, -1}, 1), {2, 2});
+    Box(OnLayer("Left", {41, -1}, 1), {2, 2});
+    Add<PolygonCollider2D>(OnLayer("Hump", {44, 0}, 1), [](PolygonCollider2D& p) {
+      p.points = {{3, -2}, {3, 0}, {2, 0}, {1.5f, 0.6f}, {0.5f, 0.6f}, {0, 0}, {0, -2}};
+    });
+    for (float x : {40.5f, 42.0f, 43.0f, 44.0f, 44.5f, 45.0f, 45.5f, 46.0f, 46.5f, 47.0f})
+      seams.rays.push_back({{x, 1}, {0, -1}, 4, Physics2D::kAllLayers});
+  }
   for (int i = 0; i < 12; ++i) make(true, near(spots[static_cast<size_t>(i) % spots.size()]));
   const auto spot = [&]() -> Spot& { return spots[static_cast<size_t>(Random::Range(0, static_cast<int>(spots.size())))]; };
   uint64_t answered = 0, cast = 0;
@@ -523,7 +536,7 @@ TEST_F(QueriesTest, StaticRaysGiveWhatACastGivesAsTheWorldChangesUnderThem) {
   }
   EXPECT_GT(hits, 0);
   EXPECT_GT(answered, cast) << "most rays were answered from the kept shapes";
-  EXPECT_GT(cast, 0u) << "and some, with two shapes in reach, were cast";
+  EXPECT_GT(cast, 0u) << "and some (ties on seams, crowds) were cast";
 }
 
 }  // namespace
