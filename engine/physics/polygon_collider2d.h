@@ -21,11 +21,12 @@ class PolygonCollider2D : public Collider2D {
 
  protected:
   void BuildShapes(const Affine2& toBody, ShapeList& out) const override;
-  bool ShapeChanged() const override { return points != builtPoints_; }
+  bool ShapeChanged() const override;
   void RememberShape() override;
 
  private:
   std::vector<Vec2> builtPoints_;
+  bool builtHasNaN_ = false;  // a NaN never equals itself, so such points always differ
   // Convex pieces of the outline in local space, cut once per change of `points`.
   std::vector<std::vector<Vec2>> pieces_;
   bool simple_ = true;

@@ -137,3 +137,43 @@ TEST_F(ShapesTest, BadShapesAreLoggedAndNeverCrash) {
 
 }  // namespace
 }  // namespace tc::test
+
+namespace tc::test {
+namespace {
+
+// A polygon's points are compared every step; only a real change rebuilds it, and a rebuild wakes
+// what rests on it. Points written again as they were, or with a zero's sign flipped (equal
+// numbers, other bytes), leave it alone; a moved point rebuilds it.
+TEST_F(PhysicsTest, PolygonRebuildsOnlyWhenItsPointsReallyChange) {
+  struct Case {
+    const char* name;
+    std::vector<Vec2> points;
+    bool rebuilt;
+  };
+  const std::vector<Vec2> ground = {{-3, -1}, {3, -1}, {3, 0}, {0, 0}, {-3, 0}};
+  const Case cases[] = {
+      {"written again", ground, false},
+      {"a zero's sign flipped", {{-3, -1}, {3, -1}, {3, -0.0f}, {-0.0f, -0.0f}, {-3, 0}}, false},
+      {"a point moved", {{-3, -1}, {3, -1}, {3, 0}, {0, 0.001f}, {-3, 0}}, true},
+  };
+  for (const Case& c : cases) {
+    SceneObject* floor = Make(std::string("Floor ") + c.name);
+    auto* poly = Add<PolygonCollider2D>(floor, [&](PolygonCollider2D& p) { p.points = ground; });
+    SceneObject* crate = Make("Crate", {0, 0.5f});
+    Rigidbody2D* rb = Body(crate, RigidbodyType2D::Dynamic, 1);
+    Box(crate);
+    for (int i = 0; i < 200 && !rb->IsSleeping(); ++i) Steps(1);
+    ASSERT_TRUE(rb->IsSleeping()) << c.name;
+    poly->points = c.points;
+    Steps(1);
+    EXPECT_EQ(!rb->IsSleeping(), c.rebuilt) << c.name;
+    Steps(1);
+    EXPECT_TRUE(rb->IsSleeping() || c.rebuilt) << c.name << ": checked again the next step";
+    world.Destroy(floor);
+    world.Destroy(crate);
+    Steps(1);
+  }
+}
+
+}  // namespace
+}  // namespace tc::test
