@@ -98,6 +98,7 @@ void QueryIndex::Add(b2Fixture* f, Entry& e) {
   auto& list = moving_[static_cast<size_t>(e.layer)];
   e.slot = list.size();
   list.push_back(f);
+  movingLayers_ |= 1u << e.layer;
 }
 
 void QueryIndex::Remove(b2Fixture* f, Entry& e) {
@@ -118,6 +119,7 @@ void QueryIndex::Remove(b2Fixture* f, Entry& e) {
     list[e.slot] = last;
     entries_[last].slot = e.slot;
     list.pop_back();
+    if (list.empty()) movingLayers_ &= ~(1u << e.layer);
     e.layer = -1;
   }
 }

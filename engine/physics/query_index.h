@@ -34,7 +34,7 @@ class QueryIndex {
   bool Covers(uint32_t mask) const {
     if (odd_ > 0) return false;
     size_t moving = 0;
-    for (uint32_t bits = mask & 0xffffu; bits; bits &= bits - 1) moving += moving_[static_cast<size_t>(__builtin_ctz(bits))].size();
+    for (uint32_t bits = mask & movingLayers_; bits; bits &= bits - 1) moving += moving_[static_cast<size_t>(__builtin_ctz(bits))].size();
     return moving <= kMaxMoving;
   }
   const b2DynamicTree& tree() const { return tree_; }
@@ -73,7 +73,7 @@ class QueryIndex {
   /// The moving fixtures on the layers of `mask`, in no particular order.
   template <class F>
   void ForEachMoving(uint32_t mask, F&& f) const {
-    for (uint32_t bits = mask & 0xffffu; bits; bits &= bits - 1)
+    for (uint32_t bits = mask & movingLayers_; bits; bits &= bits - 1)
       for (b2Fixture* fixture : moving_[static_cast<size_t>(__builtin_ctz(bits))]) f(fixture);
   }
 
@@ -114,6 +114,7 @@ class QueryIndex {
   std::unordered_map<int32_t, std::vector<Placed>> columns_;  // empty columns are dropped
   std::vector<Placed> wide_;
   std::array<std::vector<b2Fixture*>, 16> moving_;
+  uint32_t movingLayers_ = 0;  // bit i: moving_[i] is not empty (a query skips the others)
   int odd_ = 0;  // fixtures with several children or layers: the index answers nothing then
   uint64_t treeStamp_ = NextStamp();
   uint64_t changes_ = 0;
