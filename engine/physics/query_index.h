@@ -1,7 +1,8 @@
 #pragma once
-// Fixtures sorted for queries: those of static bodies in a tree of their own, the others listed
-// by layer. A ray that asks only for layers where little moves (the ground under a walker) then
-// walks a few terrain pieces instead of every body of a crowd in Box2D's one tree.
+// Fixtures sorted for queries: those of static bodies in a tree of their own (and again by
+// columns of x, for short rays), the others listed by layer. A ray that asks only for layers
+// where little moves (the ground under a walker) then meets a few terrain pieces instead of
+// every body of a crowd in Box2D's one tree.
 #include <box2d/b2_collision.h>
 #include <box2d/b2_dynamic_tree.h>
 
