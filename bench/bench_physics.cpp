@@ -128,14 +128,14 @@ void BM_Physics(benchmark::State& state) {
   LayerScene scene(n);
   std::unique_ptr<b2World> bare = CopyToBareBox2D(scene.physics->box2d());
   for (int i = 0; i < kWarmupSteps; ++i) {
-    bare->Step(kStep, 8, 3);
+    StepBare(*bare, kStep, 8, 3);
     scene.physics->Step(kStep);
   }
   using Clock = std::chrono::steady_clock;
   double bareSeconds = 0, layerSeconds = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
-    bare->Step(kStep, 8, 3);
+    StepBare(*bare, kStep, 8, 3);
     auto t1 = Clock::now();
     scene.physics->Step(kStep);
     auto t2 = Clock::now();
@@ -163,7 +163,7 @@ bool SameSimulation(int n) {
   std::unique_ptr<b2World> bare = CopyToBareBox2D(scene.physics->box2d());
   for (int i = 0; i < kWarmupSteps + kTimedSteps; ++i) {
     scene.physics->Step(kStep);
-    bare->Step(kStep, 8, 3);
+    StepBare(*bare, kStep, 8, 3);
   }
   std::vector<b2Body*> a, b;
   for (b2Body* x = scene.physics->box2d().GetBodyList(); x; x = x->GetNext()) a.push_back(x);

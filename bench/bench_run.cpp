@@ -140,7 +140,7 @@ class BareMirror {
       return true;
     });
   }
-  void Step(float dt) { bare_.Step(dt, kVelocityIterations, kPositionIterations); }
+  void Step(float dt) { StepBare(bare_, dt, kVelocityIterations, kPositionIterations); }
   int BodyCount() const { return bare_.GetBodyCount(); }
   int ContactCount() const { return bare_.GetContactCount(); }
 

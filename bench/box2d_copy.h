@@ -3,6 +3,8 @@
 // can step bare Box2D on the very bodies a scene built.
 #include <box2d/box2d.h>
 
+#include "engine/physics/box2d_shortcuts.h"
+
 namespace tc {
 
 /// A body definition with `from`'s type, pose, velocities, damping and flags.
@@ -36,6 +38,16 @@ inline b2FixtureDef FixtureDefOf(const b2Fixture& from) {
   def.filter = from.GetFilterData();
   def.density = from.GetDensity();
   return def;
+}
+
+/// Steps `world` as the library alone does. The game's quick answers in front of Box2D's searches
+/// (box2d_shortcuts.h) stand in for the library's own functions in the whole process, a bare
+/// world's calls included, so a bench's bare side turns them off for its steps.
+inline void StepBare(b2World& world, float dt, int velocityIterations, int positionIterations) {
+  const bool was = Box2DShortcutsEnabled();
+  SetBox2DShortcutsEnabled(false);
+  world.Step(dt, velocityIterations, positionIterations);
+  SetBox2DShortcutsEnabled(was);
 }
 
 }  // namespace tc
