@@ -122,10 +122,6 @@ bool Input::KeyReleased(std::string_view key) const {
   int i = KeyIndexOrWarn(key);
   return i >= 0 && keyReleased_[static_cast<size_t>(i)];
 }
-bool Input::AnyKeyPressed() const {
-  return std::any_of(keyPressed_.begin(), keyPressed_.end(), [](uint8_t v) { return v != 0; });
-}
-
 const PointerState* Input::FindPointer(int id) const {
   for (const PointerState& p : pointers_)
     if (p.id == id) return &p;
@@ -250,6 +246,7 @@ void Input::RaisePointer(PointerEvent e) {
 
 void Input::BeginFrame() {
   std::fill(keyPressed_.begin(), keyPressed_.end(), 0);
+  keysPressed_ = 0;
   std::fill(keyReleased_.begin(), keyReleased_.end(), 0);
   std::erase_if(pointers_, [](const PointerState& p) { return p.released; });
   for (PointerState& p : pointers_) {
@@ -298,7 +295,10 @@ void Input::Apply(const Queued& q, std::vector<Queued>& deferred, std::vector<ui
     case QueuedKind::Key: {
       size_t i = static_cast<size_t>(q.index);
       bool held = keyHeld_[i] != 0;
-      pressRelease(SourceId(kSrcKey, 0, i), q.down, held, [&] { keyPressed_[i] = 1; }, [&] { keyReleased_[i] = 1; });
+      pressRelease(SourceId(kSrcKey, 0, i), q.down, held, [&] {
+        keysPressed_ += keyPressed_[i] == 0;
+        keyPressed_[i] = 1;
+      }, [&] { keyReleased_[i] = 1; });
       keyHeld_[i] = held ? 1 : 0;
       if (q.down) {
         padInUse_ = false;

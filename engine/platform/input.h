@@ -63,7 +63,7 @@ class Input : public WorldSystem {
   bool KeyHeld(std::string_view key) const;
   bool KeyPressed(std::string_view key) const;
   bool KeyReleased(std::string_view key) const;
-  bool AnyKeyPressed() const;
+  bool AnyKeyPressed() const { return keysPressed_ > 0; }
 
   // Pointers.
   /// Pressed pointers, and those released this frame, in order of their press.
@@ -88,6 +88,8 @@ class Input : public WorldSystem {
   /// The player last used a gamepad (a button pressed or a stick pushed past half travel) rather
   /// than the keyboard, and that pad is still there; prompts then name pad buttons.
   bool PadInUse() const { return padInUse_ && !pads_.empty(); }
+  /// Whether any pad is there at all (without one, no pad button is held and every axis is 0).
+  bool AnyPad() const { return !pads_.empty(); }
   /// The player last pressed a key or a pad button (or pushed a stick past half travel) rather
   /// than touching or clicking the screen. Kept across scene loads, so a new scene's on-screen
   /// controls know at once which the player is using.
@@ -206,6 +208,7 @@ class Input : public WorldSystem {
   std::vector<uint64_t> pressedThisFrame_;  // button-like sources that went down this frame
 
   std::vector<uint8_t> keyHeld_, keyPressed_, keyReleased_;
+  int keysPressed_ = 0;  // keys set in keyPressed_ (asked every frame by the hints)
   std::vector<PointerState> pointers_;
   Vec2 mousePosition_;
   std::map<int, Pad> pads_;

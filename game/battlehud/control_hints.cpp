@@ -17,6 +17,7 @@ namespace {
 
 // A pad in use: a button held or a stick pushed well off its centre.
 bool PadInUse(const Input& input) {
+  if (!input.AnyPad()) return false;  // the usual case, asked every frame
   for (const std::string& b : Input::PadButtonNames())
     if (input.PadButtonHeld(b)) return true;
   for (const std::string& a : Input::PadAxisNames())

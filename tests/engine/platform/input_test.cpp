@@ -49,6 +49,40 @@ TEST_F(InputTest, KeyPressedAndReleasedLastExactlyOneFrame) {
   ExpectKey(input, "D", {false, false, false}, "after release");
 }
 
+// AnyKeyPressed is kept as keys go down; each frame it must be what asking every key says,
+// through presses, releases, repeats, quick taps split over two frames and release-all.
+TEST_F(InputTest, AnyKeyPressedIsWhatAskingEveryKeySays) {
+  const char* keys[] = {"W", "A", "Space", "Left", "F11"};
+  uint32_t seed = 99;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  int pressedFrames = 0;
+  for (int frame = 0; frame < 300; ++frame) {
+    for (uint32_t i = 0, n = next(4); i < n; ++i) {
+      const char* k = keys[next(5)];
+      const uint32_t what = next(10);
+      if (what < 5) input.PressKey(k);
+      else if (what < 9) input.ReleaseKey(k);
+      else input.ReleaseAll();
+    }
+    Frame();
+    bool any = false;
+    for (const std::string& k : Input::KeyNames()) any = any || input.KeyPressed(k);
+    ASSERT_EQ(input.AnyKeyPressed(), any) << "frame " << frame;
+    pressedFrames += any;
+  }
+  EXPECT_GT(pressedFrames, 30) << "the sequence presses keys often enough to test";
+  EXPECT_FALSE(input.AnyPad());
+  input.SetPadButton(0, "A", true);
+  Frame();
+  EXPECT_TRUE(input.AnyPad());
+  input.RemovePad(0);
+  Frame();
+  EXPECT_FALSE(input.AnyPad());
+}
+
 TEST_F(InputTest, ThePadIsInUseFromItsLastPressUntilAKeyOrItsRemoval) {
   struct Step {
     const char* what;
