@@ -9,8 +9,8 @@
 // pickup's zone round a unit) overlap deeply. Both functions are exported by the shared libbox2d
 // and called through its symbol table, so the definitions here stand in for them, Box2D's own
 // calls included. Each answers only where its answer is sure, with room for float rounding:
-// shapes apart by more than any impact the library could report, or a point of one shape's core
-// deep inside the other's. Everything else goes to the library's function, so every step is the
+// shapes further apart than any impact or overlap the library could report, or a point of one
+// shape's core deep inside the other's. Everything else goes to the library's function, so every step is the
 // same bit for bit.
 #include "engine/physics/box2d_shortcuts.h"
 
@@ -120,6 +120,45 @@ bool SurelyNoImpact(const b2TOIInput& in) {
   return Gap(a, b) > target + 0.25f * b2_linearSlop + 1e-4f + rounding;
 }
 
+// A box around a shape's child with its radius, as ComputeAABB gives it, without the virtual
+// call for the kinds our colliders make.
+b2AABB ShapeBox(const b2Shape* shape, int32 child, const b2Transform& xf) {
+  b2AABB box;
+  switch (shape->m_type) {
+    case b2Shape::e_circle: {
+      const auto* circle = static_cast<const b2CircleShape*>(shape);
+      const b2Vec2 p = b2Mul(xf, circle->m_p);
+      const b2Vec2 r(circle->m_radius, circle->m_radius);
+      box.lowerBound = p - r;
+      box.upperBound = p + r;
+      return box;
+    }
+    case b2Shape::e_polygon: {
+      const auto* polygon = static_cast<const b2PolygonShape*>(shape);
+      b2Vec2 lo = b2Mul(xf, polygon->m_vertices[0]), hi = lo;
+      for (int32 i = 1; i < polygon->m_count; ++i) {
+        const b2Vec2 v = b2Mul(xf, polygon->m_vertices[i]);
+        lo = b2Min(lo, v);
+        hi = b2Max(hi, v);
+      }
+      const b2Vec2 r(polygon->m_radius, polygon->m_radius);
+      box.lowerBound = lo - r;
+      box.upperBound = hi + r;
+      return box;
+    }
+    default: shape->ComputeAABB(&box, xf, child); return box;
+  }
+}
+
+// Whether the shapes, radii included, lie apart: their boxes hold them, so boxes apart by more
+// than the rounding mean a distance at least that large, where the library says false.
+bool SurelyApart(const b2Shape* a, int32 ia, const b2Transform& xa, const b2Shape* b, int32 ib, const b2Transform& xb) {
+  const b2AABB boxA = ShapeBox(a, ia, xa);
+  const b2AABB boxB = ShapeBox(b, ib, xb);
+  const float rounding = 1e-4f + 32.0f * FLT_EPSILON * (1.0f + std::max(Reach(boxA), Reach(boxB)));
+  return Gap(boxA, boxB) > rounding;
+}
+
 // A point of a shape's core: a circle's centre, a polygon's centroid (inside it, as it is convex).
 bool CorePoint(const b2Shape* shape, b2Vec2& local) {
   switch (shape->m_type) {
@@ -169,8 +208,9 @@ void b2TimeOfImpact(b2TOIOutput* output, const b2TOIInput* input) {
 
 bool b2TestOverlap(const b2Shape* shapeA, int32 indexA, const b2Shape* shapeB, int32 indexB, const b2Transform& xfA,
                    const b2Transform& xfB) {
-  if (gEnabled.load(std::memory_order_relaxed) &&
-      (SurelyOverlapping(shapeA, xfA, shapeB, xfB) || SurelyOverlapping(shapeB, xfB, shapeA, xfA)))
-    return true;
+  if (gEnabled.load(std::memory_order_relaxed)) {
+    if (SurelyOverlapping(shapeA, xfA, shapeB, xfB) || SurelyOverlapping(shapeB, xfB, shapeA, xfA)) return true;
+    if (SurelyApart(shapeA, indexA, xfA, shapeB, indexB, xfB)) return false;
+  }
   return LibraryTestOverlap()(shapeA, indexA, shapeB, indexB, xfA, xfB);
 }
