@@ -256,14 +256,20 @@ void World::ReleaseComponent(Component* c) {
 
 void World::FlushDestroyed() {
   while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
-    auto objects = std::move(destroyObjects_);
-    destroyObjects_.clear();
-    auto comps = std::move(destroyComponents_);
-    destroyComponents_.clear();
+    FlushBuffers b = std::move(spareFlush_);
+    std::vector<SceneObject*>& objects = b.objects;
+    std::vector<Component*>& comps = b.comps;
+    objects.clear();
+    objects.swap(destroyObjects_);
+    comps.clear();
+    comps.swap(destroyComponents_);
 
     // Callbacks first, while everything still answers; they may queue more destruction.
-    std::vector<SceneObject*> dyingRoots;
-    std::vector<SceneObject*> marked = objects;
+    std::vector<SceneObject*>& dyingRoots = b.dyingRoots;
+    std::vector<SceneObject*>& subtree = b.subtree;
+    std::vector<SceneObject*>& marked = b.marked;
+    dyingRoots.clear();
+    marked.assign(objects.begin(), objects.end());
     std::sort(marked.begin(), marked.end());
     for (SceneObject* o : objects) {
       bool ancestorDying = false;
@@ -271,7 +277,7 @@ void World::FlushDestroyed() {
         ancestorDying = std::binary_search(marked.begin(), marked.end(), p);
       if (ancestorDying) continue;
       dyingRoots.push_back(o);
-      std::vector<SceneObject*> subtree;
+      subtree.clear();
       CollectSubtree(o, subtree);
       for (SceneObject* so : subtree)
         for (size_t i = 0; i < so->components_.size(); ++i) {
@@ -284,9 +290,10 @@ void World::FlushDestroyed() {
     for (Component* c : comps) ReleaseComponent(c);
 
     // Forget every dying component, then free. The long lists lose each one by look-up.
-    std::vector<Component*> freed;
+    std::vector<Component*>& freed = b.freed;
+    freed.clear();
     for (SceneObject* o : dyingRoots) {
-      std::vector<SceneObject*> subtree;
+      subtree.clear();
       CollectSubtree(o, subtree);
       for (SceneObject* so : subtree)
         for (auto& c : so->components_) freed.push_back(c.get());
@@ -345,6 +352,7 @@ void World::FlushDestroyed() {
           break;
         }
     }
+    spareFlush_ = std::move(b);
   }
 }
 
@@ -408,15 +416,12 @@ bool World::HasCall(const Component* c, std::string_view method) const {
 
 void World::RunDelayedCalls() {
   if (calls_.empty()) return;
-  struct Due {
-    double due;
-    uint64_t seq;
-  };
-  std::vector<Due> due;
+  std::vector<DueCall> due = std::move(spareDue_);
+  due.clear();
   for (auto& d : calls_)
     if (!d.cancelled && d.due <= Time::time) due.push_back({d.due, d.seq});
-  std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
-  for (const Due& entry : due) {
+  std::sort(due.begin(), due.end(), [](const DueCall& a, const DueCall& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+  for (const DueCall& entry : due) {
     // Calls may schedule more and move the vector; find ours by sequence number.
     auto it = std::find_if(calls_.begin(), calls_.end(), [&](const DelayedCall& d) { return d.seq == entry.seq; });
     if (it == calls_.end() || it->cancelled) continue;
@@ -431,6 +436,7 @@ void World::RunDelayedCalls() {
     m->invoke(target, MethodArg{});
   }
   std::erase_if(calls_, [](const DelayedCall& d) { return d.cancelled; });
+  spareDue_ = std::move(due);
 }
 
 // ---- routines ----
@@ -525,6 +531,15 @@ void World::RunFirstFrames() {
   firstFramePass_ = nullptr;
 }
 
+template <class F>
+void World::WalkSystems(F&& phase) {
+  // Systems may create systems; each phase walks the list as it stood when the phase began.
+  std::vector<WorldSystem*> walk = std::move(spareSystemWalk_);
+  walk.assign(orderedSystems_.begin(), orderedSystems_.end());
+  for (WorldSystem* sys : walk) phase(*sys);
+  spareSystemWalk_ = std::move(walk);
+}
+
 void World::RunPhysicsStep() {
   Time::inPhysicsStep = true;
   const size_t n = physicsList_.slots();
@@ -532,7 +547,7 @@ void World::RunPhysicsStep() {
     Component* c = physicsList_[i];
     if (c && c->firstFrameDone_ && c->liveState_ && !c->markedForDestroy_) c->PhysicsStep();
   }
-  for (WorldSystem* sys : std::vector<WorldSystem*>(orderedSystems_)) sys->Step(Time::kFixedDeltaTime);
+  WalkSystems([](WorldSystem& sys) { sys.Step(Time::kFixedDeltaTime); });
   Time::inPhysicsStep = false;
   ++gPhysicsSteps;
   ++physicsStepCount_;
@@ -548,8 +563,7 @@ void World::RunFrame(float realSeconds) {
   Time::realTime += Time::realFrameTime;
   ++Time::frameCount;
 
-  // Systems may create systems; each phase walks the list as it stood when the phase began.
-  for (WorldSystem* sys : std::vector<WorldSystem*>(orderedSystems_)) sys->BeginFrame();
+  WalkSystems([](WorldSystem& sys) { sys.BeginFrame(); });
   RunFirstFrames();
 
   physicsAccumulator_ += Time::frameTime;
@@ -567,7 +581,7 @@ void World::RunFrame(float realSeconds) {
   }
   RunDelayedCalls();
   RunRoutines(false);
-  for (WorldSystem* sys : std::vector<WorldSystem*>(orderedSystems_)) sys->Render();
+  WalkSystems([](WorldSystem& sys) { sys.Render(); });
 
   FlushDestroyed();
   if (!pendingScene_.empty()) {
@@ -575,7 +589,7 @@ void World::RunFrame(float realSeconds) {
     pendingScene_.clear();
     LoadSceneNow(next);
   }
-  for (WorldSystem* sys : std::vector<WorldSystem*>(orderedSystems_)) sys->EndFrame();
+  WalkSystems([](WorldSystem& sys) { sys.EndFrame(); });
 }
 
 void Destroy(SceneObject* object) {

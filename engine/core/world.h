@@ -191,6 +191,8 @@ class World {
   const std::vector<uint32_t>& RostersOfClass(Component* c) const;
 
   void AddSystem(std::type_index key, std::unique_ptr<WorldSystem> s);
+  template <class F>
+  void WalkSystems(F&& phase);
   void RunFirstFrames();
   void RunPhysicsStep();
   void RunDelayedCalls();
@@ -238,6 +240,21 @@ class World {
 
   std::vector<DelayedCall> calls_;
   uint64_t nextCallSeq_ = 1;
+
+  // Buffers the frame's passes fill and empty every frame, kept so a pass costs no heap round
+  // trip. A pass takes its buffer and gives it back when done: one started inside another (a
+  // callback that flushes or runs a phase) finds none and makes its own.
+  struct DueCall {
+    double due;
+    uint64_t seq;
+  };
+  struct FlushBuffers {
+    std::vector<SceneObject*> objects, marked, dyingRoots, subtree;
+    std::vector<Component*> comps, freed;
+  };
+  std::vector<WorldSystem*> spareSystemWalk_;
+  std::vector<DueCall> spareDue_;
+  FlushBuffers spareFlush_;
 
   std::vector<std::unique_ptr<RoutineState>> routines_;
   uint64_t nextRoutineId_ = 1;

@@ -200,6 +200,112 @@ TEST_F(LifecycleTest, DestructionQueuedByDestroyedRunsInTheSameFlush) {
   EXPECT_EQ(world.ObjectCount(), 0u);
 }
 
+// Destroys another object from its Destroyed and frees it there and then, inside the flush that
+// is freeing this one.
+class NestedFlusher : public Component {
+  TC_COMPONENT(NestedFlusher, Component)
+  Ref<SceneObject> other;
+  void Destroyed() override {
+    Recorder::Journal().push_back("N.Destroyed");
+    if (other) world().Destroy(other.Get());
+    world().FlushDestroyed();
+    Recorder::Journal().push_back(other ? "N.other kept" : "N.other freed");
+  }
+};
+
+TEST_F(LifecycleTest, AFlushInsideAFlushFreesItsOwnAndLeavesTheOuterOnesList) {
+  // Each round frees a batch; the flush's lists are kept from one round to the next.
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    Recorder::Journal().clear();
+    SceneObject* b = world.CreateObject("B");
+    SceneObject* a = world.CreateObject("A");
+    SceneObject* x = world.CreateObject("X");
+    SceneObject* c = world.CreateObject("C");
+    Add(b, "B");
+    a->AddComponent<NestedFlusher>()->other = x;
+    Add(x, "X");
+    Add(world.CreateObject("Child", c), "Child");
+    Add(c, "C");
+    world.RunFrame(Time::kHeadlessFrameTime);
+    Recorder::Journal().clear();
+    for (SceneObject* o : {b, a, c}) world.Destroy(o);
+    world.RunFrame(Time::kHeadlessFrameTime);
+    EXPECT_EQ(world.ObjectCount(), 0u);
+    const std::vector<std::string> want = {"B.Disabled", "B.Destroyed",     "N.Destroyed",
+                                           "X.Disabled", "X.Destroyed",     "N.other freed",
+                                           "C.Disabled", "C.Destroyed",     "Child.Disabled",
+                                           "Child.Destroyed"};
+    std::vector<std::string> heard;  // X, still alive, lives through the frame first
+    for (const std::string& l : Recorder::Journal())
+      if (l.ends_with("Destroyed") || l.ends_with("Disabled") || l.starts_with("N.")) heard.push_back(l);
+    EXPECT_EQ(heard, want);
+  }
+}
+
+// Writes the phases it hears; the first one it hears in a frame makes `Late`, which sorts first.
+std::vector<std::string>& SystemJournal() {
+  static std::vector<std::string> journal;
+  return journal;
+}
+class LateSystem : public WorldSystem {
+ public:
+  explicit LateSystem(World&) {}
+  void BeginFrame() override { SystemJournal().push_back("Late.BeginFrame"); }
+  void Step(float) override { SystemJournal().push_back("Late.Step"); }
+  void Render() override { SystemJournal().push_back("Late.Render"); }
+  void EndFrame() override { SystemJournal().push_back("Late.EndFrame"); }
+  int Order() const override { return -1; }
+};
+class MakerSystem : public WorldSystem {
+ public:
+  explicit MakerSystem(World& w) : world_(w) {}
+  void BeginFrame() override { Hear("BeginFrame"); }
+  void Step(float) override { Hear("Step"); }
+  void Render() override { Hear("Render"); }
+  void EndFrame() override { Hear("EndFrame"); }
+  std::string makeIn;  // the phase that makes Late
+ private:
+  void Hear(const std::string& phase) {
+    SystemJournal().push_back("Maker." + phase);
+    if (phase == makeIn) world_.System<LateSystem>();
+  }
+  World& world_;
+};
+
+TEST(SystemPhases, ASystemMadeDuringAPhaseJoinsFromTheNextPhase) {
+  struct Case {
+    const char* makeIn;
+    std::vector<std::string> first;  // the frame it is made in
+  };
+  // Frames of 0.02 s take one physics step each.
+  const std::vector<Case> cases = {
+      {"BeginFrame",
+       {"Maker.BeginFrame", "Late.Step", "Maker.Step", "Late.Render", "Maker.Render", "Late.EndFrame",
+        "Maker.EndFrame"}},
+      {"Step", {"Maker.BeginFrame", "Maker.Step", "Late.Render", "Maker.Render", "Late.EndFrame", "Maker.EndFrame"}},
+      {"Render", {"Maker.BeginFrame", "Maker.Step", "Maker.Render", "Late.EndFrame", "Maker.EndFrame"}},
+      {"EndFrame", {"Maker.BeginFrame", "Maker.Step", "Maker.Render", "Maker.EndFrame"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.makeIn);
+    Time::Reset();
+    World world;
+    world.takesFrameTime = true;
+    world.System<MakerSystem>();
+    world.RunFrame(Time::kFixedDeltaTime);  // no Late yet
+    SystemJournal().clear();
+    world.System<MakerSystem>().makeIn = c.makeIn;
+    world.RunFrame(Time::kFixedDeltaTime);
+    EXPECT_EQ(SystemJournal(), c.first);
+    SystemJournal().clear();
+    world.RunFrame(Time::kFixedDeltaTime);
+    const std::vector<std::string> next = {"Late.BeginFrame", "Maker.BeginFrame", "Late.Step",     "Maker.Step",
+                                           "Late.Render",     "Maker.Render",     "Late.EndFrame", "Maker.EndFrame"};
+    EXPECT_EQ(SystemJournal(), next);
+  }
+}
+
 TEST_F(LifecycleTest, ReparentingKeepsOrResetsTheWorldPose) {
   SceneObject* p = world.CreateObject("P");
   p->SetLocalPosition({10, 0, 0});
