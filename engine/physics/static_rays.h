@@ -1,7 +1,7 @@
 #pragma once
 // Rays asked again and again over one stretch of static ground (a look along the ground ahead, a
-// jump's arc): the static shapes around a ray are found once, and a later ray that can meet only
-// one of them is tested against that one alone, without a walk of the world's tree.
+// jump's arc): the shapes around a ray are found once, and a later ray is tested against the few
+// of them in its reach alone, without a search of the world's index.
 #include <cstdint>
 #include <vector>
 
@@ -14,10 +14,10 @@ namespace tc {
 
 /// Answers exactly as Physics2D::Raycast does in the current world. It keeps the static shapes
 /// within `reach` of a ray's box while the world's static stamp (StaticQueryStamp) stays the same,
-/// and the moving ones there while no shape moves (ShapesVersion). A ray whose segment's box
-/// touches the box of at most one of those shapes on its layers is answered from that shape: the
-/// closest hit cannot be another's. Any other ray (two shapes in reach, layers the world's index
-/// does not answer for) is cast as usual.
+/// and the moving ones there while no shape moves (ShapesVersion). A ray is answered from the
+/// shapes on its layers whose boxes touch its segment's box: the closest of their hits, when the
+/// next is clearly further. Any other ray (a near tie or a hit at fraction 0, more than a few
+/// shapes in reach, layers the world's index does not answer for) is cast as usual.
 class StaticRays {
  public:
   /// `reach`: world units around a ray's box within which shapes are kept for the rays after it.
