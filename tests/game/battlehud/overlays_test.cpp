@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -18,17 +19,24 @@
 namespace tc::test {
 namespace {
 
-class OverlayTest : public ::testing::Test, public HudFixture {};
+class OverlayTest : public ::testing::Test, public HudFixture {
+ protected:
+  // A full-screen red overlay on the hero's hit points, showing from half down to a tenth.
+  std::pair<Reddenator*, UIGroup*> Overlay() {
+    auto* vignette = Panel("Vignette", {1280, 720});
+    auto* grp = vignette->AddComponent<UIGroup>();
+    auto* red = vignette->AddComponent<Reddenator>();
+    red->linkObject = &hero->object();
+    red->grp = grp;
+    red->startAlphaing = 0.5f;
+    red->stopAlphaing = 0.1f;
+    return {red, grp};
+  }
+};
 
 TEST_F(OverlayTest, TheOverlayShowsMoreAsTheStatFallsBetweenItsThresholds) {
   hero->maxHp = 200;
-  auto* vignette = Panel("Vignette", {1280, 720});
-  auto* grp = vignette->AddComponent<UIGroup>();
-  auto* red = vignette->AddComponent<Reddenator>();
-  red->linkObject = &hero->object();
-  red->grp = grp;
-  red->startAlphaing = 0.5f;
-  red->stopAlphaing = 0.1f;
+  auto [red, grp] = Overlay();
   struct Case {
     float fraction, alpha;
   } cases[] = {{1, 0}, {0.5f, 0}, {0.3f, 0.5f}, {0.2f, 0.75f}, {0.1f, 1}, {0.05f, 1}, {0, 1}, {0.7f, 0}};
@@ -46,13 +54,7 @@ TEST_F(OverlayTest, TheOverlayFollowsItsSourceWhenTheLinkChanges) {
   auto* other = world.CreateObject("Other")->AddComponent<UnitBase>();
   other->maxHp = 100;
   other->hp = 100;
-  auto* vignette = Panel("Vignette", {1280, 720});
-  auto* grp = vignette->AddComponent<UIGroup>();
-  auto* red = vignette->AddComponent<Reddenator>();
-  red->linkObject = &hero->object();
-  red->grp = grp;
-  red->startAlphaing = 0.5f;
-  red->stopAlphaing = 0.1f;
+  auto [red, grp] = Overlay();
   struct Step {
     const char* change;
     std::function<void()> apply;
