@@ -16,6 +16,7 @@
 #include "game/catalog/data_storage_sentinel.h"
 #include "game/save/save_store_lists.h"
 #include "game/shop/shop_item_status.h"
+#include "tests/game/catalog/shipped_catalogue_fixture.h"
 
 namespace tc::test {
 namespace {
@@ -23,24 +24,15 @@ namespace {
 // Room kept between a line's name and its value, so they never read as one word.
 constexpr float kGap = 6;
 
-class ShippedShopCardTest : public ::testing::Test {
+class ShippedShopCardTest : public ShippedCatalogueFixture {
  protected:
   void SetUp() override {
-    Time::Reset();
-    Content::SetRoot(TC_CONTENT_DIR);
-    RegisterRenderAssets(TC_CONTENT_DIR);
-    Content::ClearReported();
-    auto* catalogueTemplate = Assets::Find<ObjectTemplate>("catalog/data_storage_sentinel");
-    ASSERT_NE(catalogueTemplate, nullptr);
-    catalogue = Instantiate(*catalogueTemplate, {})->GetComponent<DataStorageSentinel>();
-    ASSERT_NE(catalogue, nullptr);
-    lists = Assets::Find<SaveStoreLists>("save_store");
-    ASSERT_NE(lists, nullptr);
+    ShippedCatalogueFixture::SetUp();
+    if (HasFatalFailure()) return;
     auto* cardTemplate = Assets::Find<ObjectTemplate>("shop/part_card");
     ASSERT_NE(cardTemplate, nullptr);
     card = Instantiate(*cardTemplate, {});
   }
-  void TearDown() override { DataStorageSentinel::instance.Reset(); }
 
   int LimitOf(const std::string& upgrade) const {
     for (const IntNamedData& u : lists->upgrades)
@@ -48,10 +40,6 @@ class ShippedShopCardTest : public ::testing::Test {
     return 0;
   }
 
-  World world;
-  LogCapture log;
-  DataStorageSentinel* catalogue = nullptr;
-  SaveStoreLists* lists = nullptr;
   SceneObject* card = nullptr;
 };
 
