@@ -72,9 +72,8 @@ void StaticRays::Gather(uint64_t shapesVersion, uint32_t layerMask) {
 }
 
 
-RaycastHit2D StaticRays::Raycast(Vec2 origin, Vec2 direction, float length, uint32_t layerMask) {
-  if (!IsFinite(origin) || !IsFinite(direction) || !std::isfinite(length) || !(length > 0))
-    return Cast(origin, direction, length, layerMask);
+[[gnu::always_inline]] inline bool StaticRays::SegmentOf(Vec2 origin, Vec2 direction, float length, Segment& out) {
+  if (!IsFinite(origin) || !IsFinite(direction) || !std::isfinite(length) || !(length > 0)) return false;
   // The very segment the cast tests, and a box around it holding every point the cast's tests
   // take from it (its far end comes back as p1 + (p2 - p1) there).
   // Normalized gives a unit axis back as it is: the rays along the ground skip its root.
@@ -82,11 +81,16 @@ RaycastHit2D StaticRays::Raycast(Vec2 origin, Vec2 direction, float length, uint
   const Vec2 d = axis ? direction : direction.Normalized();
   const Vec2 end = origin + d * length;
   const b2Vec2 p1{origin.x, origin.y}, p2{end.x, end.y};
-  if (!IsFinite(end) || !((p2 - p1).LengthSquared() > 0)) return Cast(origin, direction, length, layerMask);
+  if (!IsFinite(end) || !((p2 - p1).LengthSquared() > 0)) return false;
   const b2Vec2 t = p1 + 1.0f * (p2 - p1);
-  const Vec2 lower{std::min(p1.x, std::min(p2.x, t.x)), std::min(p1.y, std::min(p2.y, t.y))};
-  const Vec2 upper{std::max(p1.x, std::max(p2.x, t.x)), std::max(p1.y, std::max(p2.y, t.y))};
+  out.p1 = origin;
+  out.p2 = end;
+  out.lower = {std::min(p1.x, std::min(p2.x, t.x)), std::min(p1.y, std::min(p2.y, t.y))};
+  out.upper = {std::max(p1.x, std::max(p2.x, t.x)), std::max(p1.y, std::max(p2.y, t.y))};
+  return true;
+}
 
+bool StaticRays::Ready(Vec2 lower, Vec2 upper, uint32_t layerMask) {
   // Applies pending changes first, as the cast does. While it stays, no shape has moved, come or
   // gone, and nothing gathered is out of date.
   const uint64_t shapes = World::Current().System<PhysicsWorld2D>().ShapesVersion();
@@ -98,34 +102,24 @@ RaycastHit2D StaticRays::Raycast(Vec2 origin, Vec2 direction, float length, uint
   }
   if (movingShapes_ != shapes || (layerMask & ~movingMask_) != 0 || (!covered_ && layerMask != movingMask_))
     Gather(shapes, layerMask);
-  if (!covered_) return Cast(origin, direction, length, layerMask);
+  return covered_;
+}
 
-  // Only a shape whose box touches the segment's can be hit; with one such shape on the ray's
-  // layers, the cast's answer is its.
-  const bool triggers = ProjectSettings::Current().queriesHitTriggers;
-  constexpr int kMost = 4;  // shapes in reach tested here; more are cast
-  const Shape* near[kMost];
-  int met = 0;
-  const auto consider = [&](const Shape& s) {
-    if (!Touch(s.lower, s.upper, lower, upper)) return;
-    const b2Fixture* f = s.fixture;
-    if (!s.collider || !(layerMask & f->GetFilterData().categoryBits) || (!triggers && f->IsSensor())) return;
-    if (met < kMost) near[met] = &s;
-    ++met;
-  };
-  const int32_t first = ColumnOf(lower.x), last = lower.x == upper.x ? first : ColumnOf(upper.x);
-  const uint32_t* start = columnStart_.data();
-  for (int32_t c = first; c <= last; ++c)
-    for (uint32_t i = start[c], n = start[c + 1]; i < n; ++i)
-      // A shape over several of the ray's columns counts once, at the first of them.
-      if (const Shape& s = statics_[columnShapes_[i]]; s.column == c || c == first) consider(s);
-  for (const Shape& s : moving_) consider(s);
-  if (met > kMost) return Cast(origin, direction, length, layerMask);
-  // Only a shape whose box touches the segment's can be hit. A shape's own test gives the same
-  // fraction whatever the cast has clipped the ray to by then (as long as the clip is not short
-  // of it), so the closest hit among those in reach is the cast's, unless another comes within a
-  // hair of it or it lies at fraction 0: then the order the cast meets them in decides.
+[[gnu::always_inline]] inline bool StaticRays::Wanted(const Shape& s, Vec2 lower, Vec2 upper, uint32_t layerMask, bool triggers) const {
+  // Only a shape whose box touches the segment's can be hit.
+  if (!Touch(s.lower, s.upper, lower, upper)) return false;
+  const b2Fixture* f = s.fixture;
+  return s.collider && (layerMask & f->GetFilterData().categoryBits) && (triggers || !f->IsSensor());
+}
+
+[[gnu::always_inline]] inline RaycastHit2D StaticRays::Resolve(const Shape* const* near, int met, const Segment& seg, Vec2 origin, Vec2 direction,
+                                 float length, uint32_t layerMask) {
+  // A shape's own test gives the same fraction whatever the cast has clipped the ray to by then
+  // (as long as the clip is not short of it), so the closest hit among those in reach is the
+  // cast's, unless another comes within a hair of it or it lies at fraction 0: then the order the
+  // cast meets them in decides.
   constexpr float kTie = 1e-4f;  // of the ray's length
+  const b2Vec2 p1{seg.p1.x, seg.p1.y}, p2{seg.p2.x, seg.p2.y};
   b2RayCastInput input;
   input.p1 = p1;
   input.p2 = p2;
@@ -156,6 +150,71 @@ RaycastHit2D StaticRays::Raycast(Vec2 origin, Vec2 direction, float length, uint
   hit.fraction = fraction;
   hit.distance = fraction * length;
   return hit;
+}
+
+RaycastHit2D StaticRays::Raycast(Vec2 origin, Vec2 direction, float length, uint32_t layerMask) {
+  Segment seg;
+  if (!SegmentOf(origin, direction, length, seg)) return Cast(origin, direction, length, layerMask);
+  if (!Ready(seg.lower, seg.upper, layerMask)) return Cast(origin, direction, length, layerMask);
+
+  const bool triggers = ProjectSettings::Current().queriesHitTriggers;
+  const Shape* near[kMost];
+  int met = 0;
+  const auto consider = [&](const Shape& s) {
+    if (!Wanted(s, seg.lower, seg.upper, layerMask, triggers)) return;
+    if (met < kMost) near[met] = &s;
+    ++met;
+  };
+  const int32_t first = ColumnOf(seg.lower.x), last = seg.lower.x == seg.upper.x ? first : ColumnOf(seg.upper.x);
+  const uint32_t* start = columnStart_.data();
+  for (int32_t c = first; c <= last; ++c)
+    for (uint32_t i = start[c], n = start[c + 1]; i < n; ++i)
+      // A shape over several of the ray's columns counts once, at the first of them.
+      if (const Shape& s = statics_[columnShapes_[i]]; s.column == c || c == first) consider(s);
+  for (const Shape& s : moving_) consider(s);
+  if (met > kMost) return Cast(origin, direction, length, layerMask);
+  return Resolve(near, met, seg, origin, direction, length, layerMask);
+}
+
+bool StaticRays::StartRow(std::span<const float> xs, float top, float length, uint32_t layerMask) {
+  // The row's segments, and a box around them all: the shapes in it are the only ones any of
+  // the rays can meet.
+  rowSegments_.resize(xs.size());
+  if (xs.empty()) return false;
+  Vec2 lower, upper;
+  for (size_t i = 0; i < xs.size(); ++i) {
+    Segment& seg = rowSegments_[i];
+    if (!SegmentOf({xs[i], top}, {0, -1}, length, seg)) return false;
+    lower = i == 0 ? seg.lower : Vec2{std::min(lower.x, seg.lower.x), std::min(lower.y, seg.lower.y)};
+    upper = i == 0 ? seg.upper : Vec2{std::max(upper.x, seg.upper.x), std::max(upper.y, seg.upper.y)};
+  }
+  if (!Ready(lower, upper, layerMask)) return false;
+  const bool triggers = ProjectSettings::Current().queriesHitTriggers;
+  row_.clear();
+  const int32_t first = ColumnOf(lower.x), last = ColumnOf(upper.x);
+  const uint32_t* start = columnStart_.data();
+  for (int32_t c = first; c <= last; ++c)
+    for (uint32_t i = start[c], n = start[c + 1]; i < n; ++i)
+      if (const Shape& s = statics_[columnShapes_[i]]; (s.column == c || c == first) && Wanted(s, lower, upper, layerMask, triggers))
+        row_.push_back(&s);
+  for (const Shape& s : moving_)
+    if (Wanted(s, lower, upper, layerMask, triggers)) row_.push_back(&s);
+  return true;
+}
+
+RaycastHit2D StaticRays::RowRay(size_t i, float length, uint32_t layerMask) {
+  // The ray meets those of the row's shapes whose boxes touch its own segment's, as it would
+  // find them on its own.
+  const Segment& seg = rowSegments_[i];
+  const Shape* near[kMost];
+  int met = 0;
+  for (const Shape* s : row_) {
+    if (!Touch(s->lower, s->upper, seg.lower, seg.upper)) continue;
+    if (met < kMost) near[met] = s;
+    ++met;
+  }
+  if (met > kMost) return Cast(seg.p1, {0, -1}, length, layerMask);
+  return Resolve(near, met, seg, seg.p1, {0, -1}, length, layerMask);
 }
 
 }  // namespace tc

@@ -185,7 +185,25 @@ float Autopilot::DistanceToHole(Vec2 feet, float range) const {
   // A hole: no ground under a stretch ahead too wide to walk over (the seams between blocks are
   // narrower than the feet), looking no further than the screen shows.
   constexpr float kProbeStep = 0.35f;  // world units between looks down
-  float holeStart = -1;
+  float holeStart = -1, answer = 1e9f;
+  // Takes the next probe's answer: false once the distance is known (in `answer`).
+  const auto take = [&](float d, bool ground) {
+    if (!ground && holeStart < 0) {
+      if (d > range) return false;
+      holeStart = d;
+    } else if (ground && holeStart >= 0) {
+      if (d - holeStart >= walkableGap) {
+        answer = holeStart;
+        return false;
+      }
+      holeStart = -1;
+    }
+    if (holeStart >= 0 && d - holeStart >= walkableGap) {
+      answer = holeStart;
+      return false;
+    }
+    return true;
+  };
   // Within one look the world stands still and the probes lie on the same points for the same
   // feet, so the second scan of a look reads the first one's answers.
   const bool reuse = memoActive_ && memoFeet_.x == feet.x && memoFeet_.y == feet.y && memoRoof_ == onRoof_;
@@ -194,29 +212,37 @@ float Autopilot::DistanceToHole(Vec2 feet, float range) const {
     memoRoof_ = onRoof_;
     memoGround_.clear();
   }
+  const size_t known = memoActive_ ? memoGround_.size() : 0;
+  const float top = feet.y + 1.5f;
+  probeXs_.clear();
+  probeDs_.clear();
+  bool inView = true;
   size_t probe = 0;
   for (float d = 0.2f; d <= range + walkableGap; d += kProbeStep, ++probe) {
-    Vec2 from{front + d, feet.y + 1.5f};
-    if (!InView(from)) return holeStart >= 0 ? holeStart : 1e9f;
-    bool ground;
-    if (memoActive_ && probe < memoGround_.size()) {
-      ground = memoGround_[probe] != 0;
-    } else {
-      RaycastHit2D hit = groundRays_.Raycast(from, {0, -1}, 4.0f, mask);
-      // Crates and roofs break: no ground to count on, unless the hero is up there already.
-      ground = hit.collider && (onRoof_ || !Breakable(hit.collider));
-      if (memoActive_) memoGround_.push_back(ground ? 1 : 0);
+    const Vec2 from{front + d, top};
+    if (!InView(from)) {
+      inView = false;
+      break;
     }
-    if (!ground && holeStart < 0) {
-      if (d > range) break;
-      holeStart = d;
-    } else if (ground && holeStart >= 0) {
-      if (d - holeStart >= walkableGap) return holeStart;
-      holeStart = -1;
+    if (probe >= known) {
+      probeXs_.push_back(from.x);
+      probeDs_.push_back(d);
+    } else if (!take(d, memoGround_[probe] != 0)) {
+      return answer;
     }
-    if (holeStart >= 0 && d - holeStart >= walkableGap) return holeStart;
   }
-  return 1e9f;
+  // The probes not cast yet, as far as the screen shows, cast as one row.
+  bool settled = false;
+  groundRays_.RaycastDown(probeXs_, top, 4.0f, mask, [&](size_t i, const RaycastHit2D& hit) {
+    // Crates and roofs break: no ground to count on, unless the hero is up there already.
+    const bool ground = hit.collider && (onRoof_ || !Breakable(hit.collider));
+    if (memoActive_) memoGround_.push_back(ground ? 1 : 0);
+    if (take(probeDs_[i], ground)) return true;
+    settled = true;
+    return false;
+  });
+  if (settled || inView) return answer;
+  return holeStart >= 0 ? holeStart : 1e9f;
 }
 
 bool Autopilot::Lands(Vec2 feet, Vec2 velocity, bool jump) const {

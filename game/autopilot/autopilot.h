@@ -184,6 +184,7 @@ class Autopilot : public Component {
   // found there (one set along the ground ahead, one along a jump's arc).
   mutable StaticRays groundRays_{{12, 4}};
   mutable StaticRays arcRays_{{16, 8}};
+  mutable std::vector<float> probeXs_, probeDs_;  // a row of hole probes: where, how far ahead
   // The skill buttons' readiness signs on screen, found once: the HUD lives as long as the run.
   std::vector<Ref<EnableButtonWhenSkillReady>> readyButtons_;
   std::vector<Ref<UICooldownCover>> cooldownCovers_;

@@ -4,6 +4,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -427,10 +428,22 @@ TEST_F(QueriesTest, ARayAskedAgainUnderAnUnchangedStaticStampGivesTheSameHit) {
   EXPECT_GT(comparedKept, 0) << "some answers were kept across rounds";
 }
 
+// The same hit to the bit (a zero's sign included).
+void ExpectSameHit(const RaycastHit2D& got, const RaycastHit2D& want) {
+  const auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+  ASSERT_EQ(got.collider, want.collider);
+  EXPECT_EQ(bits(got.fraction), bits(want.fraction));
+  EXPECT_EQ(bits(got.distance), bits(want.distance));
+  EXPECT_EQ(bits(got.point.x), bits(want.point.x));
+  EXPECT_EQ(bits(got.point.y), bits(want.point.y));
+  EXPECT_EQ(bits(got.normal.x), bits(want.normal.x));
+  EXPECT_EQ(bits(got.normal.y), bits(want.normal.y));
+}
+
 // StaticRays keeps the shapes around its rays from one ray to the next: asked the same rays round
 // after round as the world changes under them (static shapes laid there, moved, freed, turned into
 // triggers; moving bodies pushed in, sleeping, switched off; triggers hidden from queries), it
-// must give what a cast gives, hit for hit.
+// must give what a cast gives, hit for hit, asked one ray at a time or a row of rays down at once.
 TEST_F(QueriesTest, StaticRaysGiveWhatACastGivesAsTheWorldChangesUnderThem) {
   Random::Seed(5);
   // Spots the rays look at, each with its own StaticRays (as each looker keeps its own).
@@ -492,6 +505,7 @@ TEST_F(QueriesTest, StaticRaysGiveWhatACastGivesAsTheWorldChangesUnderThem) {
   const auto spot = [&]() -> Spot& { return spots[static_cast<size_t>(Random::Range(0, static_cast<int>(spots.size())))]; };
   uint64_t answered = 0, cast = 0;
   int hits = 0;
+  std::vector<RaycastHit2D> rowHits;
   for (int round = 0; round < 80; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     for (int i = 0; i < 3; ++i) {
@@ -517,17 +531,37 @@ TEST_F(QueriesTest, StaticRaysGiveWhatACastGivesAsTheWorldChangesUnderThem) {
     }
     // Half the rounds ask before the step (the changes still pending), half after it.
     if (round % 4 < 2) Steps(1);
-    for (Spot& s : spots)
+    for (Spot& s : spots) {
+      // The rays down from one height, asked one by one and (before or after them) as a row.
+      std::vector<float> row;
+      for (const Ray& r : s.rays)
+        if (r.dir == Vec2{0, -1} && r.from.y == s.rays.front().from.y) row.push_back(r.from.x);
+      const Ray& down = s.rays.front();
+      const auto askRow = [&] {
+        // Some rows are left off part way, as a look that has seen enough stops.
+        const size_t stop = Random::Range(0, 3) == 0 ? static_cast<size_t>(Random::Range(0, static_cast<int>(row.size()))) : row.size();
+        rowHits.clear();
+        s.fast.RaycastDown(row, down.from.y, down.length, down.mask, [&](size_t i, const RaycastHit2D& hit) {
+          EXPECT_EQ(i, rowHits.size());
+          rowHits.push_back(hit);
+          return i + 1 < stop;
+        });
+        ASSERT_EQ(rowHits.size(), std::max<size_t>(std::min(stop, row.size()), row.empty() ? 0 : 1));
+        for (size_t i = 0; i < rowHits.size(); ++i) {
+          SCOPED_TRACE("row ray from " + std::to_string(row[i]));
+          ExpectSameHit(rowHits[i], Physics2D::Raycast({row[i], down.from.y}, down.dir, down.length, down.mask));
+        }
+      };
+      if (round % 2 == 0) askRow();
       for (const Ray& r : s.rays) {
         const RaycastHit2D want = Physics2D::Raycast(r.from, r.dir, r.length, r.mask);
-        const RaycastHit2D got = s.fast.Raycast(r.from, r.dir, r.length, r.mask);
-        ASSERT_EQ(got.collider, want.collider) << "ray from " << r.from.x << "," << r.from.y << " along " << r.dir.x << "," << r.dir.y;
-        EXPECT_EQ(got.fraction, want.fraction);
-        EXPECT_EQ(got.distance, want.distance);
-        EXPECT_EQ(got.point, want.point);
-        EXPECT_EQ(got.normal, want.normal);
+        SCOPED_TRACE("ray from " + std::to_string(r.from.x) + "," + std::to_string(r.from.y) + " along " +
+                     std::to_string(r.dir.x) + "," + std::to_string(r.dir.y));
+        ExpectSameHit(s.fast.Raycast(r.from, r.dir, r.length, r.mask), want);
         hits += want ? 1 : 0;
       }
+      if (round % 2 == 1) askRow();
+    }
     if (round % 4 >= 2) Steps(1);
   }
   for (const Spot& s : spots) {
