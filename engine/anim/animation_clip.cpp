@@ -1,6 +1,7 @@
 #include "engine/anim/animation_clip.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_library.h"
@@ -133,6 +134,26 @@ void AnimationClip::Prepare(LoadContext& ctx) {
   }
   if (length <= 0) length = last;
   if (length < 0) length = 0;
+  GroupKeyTimes();
+}
+
+void AnimationClip::GroupKeyTimes() {
+  auto sameTimes = [](const ClipTrack& a, const ClipTrack& b) {
+    if (a.keys.size() != b.keys.size()) return false;
+    for (size_t i = 0; i < a.keys.size(); ++i)
+      if (std::memcmp(&a.keys[i].time, &b.keys[i].time, sizeof(float)) != 0) return false;
+    return true;
+  };
+  keyGroupOf.assign(tracks.size(), -1);
+  keyGroupLeads.clear();
+  for (size_t t = 0; t < tracks.size(); ++t) {
+    for (size_t g = 0; g < keyGroupLeads.size() && keyGroupOf[t] < 0; ++g)
+      if (sameTimes(tracks[static_cast<size_t>(keyGroupLeads[g])], tracks[t])) keyGroupOf[t] = static_cast<int>(g);
+    if (keyGroupOf[t] < 0) {
+      keyGroupOf[t] = static_cast<int>(keyGroupLeads.size());
+      keyGroupLeads.push_back(static_cast<int>(t));
+    }
+  }
 }
 
 }  // namespace tc

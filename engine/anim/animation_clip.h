@@ -40,6 +40,14 @@ struct Serializer<Keyframe> {
   static Json Save(const Keyframe& k) { return Json::array({k.time, k.value}); }
 };
 
+/// Where a time falls among a track's keys: key `i`, and the fraction `u` of the way to the
+/// next, unless the value is held at key `i`.
+struct KeySpan {
+  size_t i = 0;
+  float u = 0;
+  bool hold = true;
+};
+
 /// The keys of one property of one object, found by its path below the animated object
 /// ("" or "." for the object itself, "Body/Head" for a descendant).
 struct ClipTrack {
@@ -92,6 +100,11 @@ class AnimationClip : public Asset {
   bool loop = true;
   std::vector<ClipTrack> tracks;
   std::vector<AnimationEvent> events;
+  /// Filled by Prepare: tracks whose keys fall at the same times (bit for bit) share a key
+  /// group, so a pose finds the keys around its time once per group, not once per track.
+  /// `keyGroupOf[track]` indexes `keyGroupLeads`, each group's first track.
+  std::vector<int> keyGroupOf;
+  std::vector<int> keyGroupLeads;
 
   template <class D>
   static void Describe(D& d) {
@@ -104,6 +117,8 @@ class AnimationClip : public Asset {
   /// Sorts keys and events, reads every key's value for its property, fixes the length.
   /// Problems go to `ctx` (at the track or key concerned); bad keys are dropped.
   void Prepare(LoadContext& ctx);
+  /// Fills the key groups from the tracks as they are (Prepare calls it).
+  void GroupKeyTimes();
   /// Number of values a key of `p` holds (Position 2, Color 4, Sprite and Active 0...).
   static int ValueCount(AnimProperty p) {
     switch (p) {

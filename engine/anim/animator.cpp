@@ -37,21 +37,32 @@ double LocalTime(const AnimationClip& clip, double t) {
   return std::clamp(t, 0.0, static_cast<double>(clip.length));
 }
 
-// The track's value at `t` (seconds into the clip).
-void SampleTrack(const ClipTrack& track, float t, float out[4], Sprite*& sprite, bool& flag) {
-  const auto& k = track.keys;
+bool Near(float a, float b) { return std::fabs(a - b) <= 1e-6f * std::max(1.0f, std::fabs(a)); }
+
+// Where `t` (seconds into the clip) falls among keys `k` (not empty).
+KeySpan FindSpan(const std::vector<Keyframe>& k, float t) {
+  KeySpan s;
   size_t i = 0;
   while (i + 1 < k.size() && k[i + 1].time <= t) ++i;
-  const Keyframe& a = k[i];
+  s.i = i;
+  s.hold = t <= k[i].time || i + 1 >= k.size();
+  if (!s.hold) s.u = (t - k[i].time) / std::max(k[i + 1].time - k[i].time, 1e-6f);
+  return s;
+}
+
+// The track's value at the span its key group found.
+inline void SampleTrack(const ClipTrack& track, const KeySpan& s, float out[4], Sprite*& sprite, bool& flag) {
+  const auto& k = track.keys;
+  const Keyframe& a = k[s.i];
   bool discrete = AnimationClip::IsDiscrete(track.property) || track.interpolation == KeyInterpolation::Step;
-  if (t <= a.time || i + 1 >= k.size() || discrete) {
+  if (s.hold || discrete) {
     std::copy(a.v, a.v + 4, out);
     sprite = a.sprite;
     flag = a.flag;
     return;
   }
-  const Keyframe& b = k[i + 1];
-  float u = (t - a.time) / std::max(b.time - a.time, 1e-6f);
+  const Keyframe& b = k[s.i + 1];
+  float u = s.u;
   if (track.interpolation == KeyInterpolation::Smooth) u = u * u * (3 - 2 * u);
   // Only the values the property has; the rest are never read.
   const int n = AnimationClip::ValueCount(track.property);
@@ -59,8 +70,6 @@ void SampleTrack(const ClipTrack& track, float t, float out[4], Sprite*& sprite,
   sprite = a.sprite;
   flag = a.flag;
 }
-
-bool Near(float a, float b) { return std::fabs(a - b) <= 1e-6f * std::max(1.0f, std::fabs(a)); }
 
 }  // namespace
 
@@ -481,19 +490,23 @@ int Animator::BindingFor(const ClipTrack& track, const AnimationClip& clip) {
       }
     }
   }
+  if (b.ok && (b.property == AnimProperty::Active || b.property == AnimProperty::Field)) ++callingBindings_;
   bindings_.push_back(std::move(b));
   return static_cast<int>(bindings_.size() - 1);
 }
 
-const std::vector<int>& Animator::BindingsOf(const AnimationClip& clip) {
+const Animator::ClipPlan& Animator::BindingsOf(const AnimationClip& clip) {
   auto it = trackBindings_.find(&clip);
   if (it != trackBindings_.end()) return it->second;
-  std::vector<int> idx;
-  for (const ClipTrack& t : clip.tracks) idx.push_back(t.keys.empty() ? -1 : BindingFor(t, clip));
-  return trackBindings_[&clip] = std::move(idx);
+  ClipPlan plan;
+  for (const ClipTrack& t : clip.tracks) plan.bindingOf.push_back(t.keys.empty() ? -1 : BindingFor(t, clip));
+  plan.trackFor.assign(bindings_.size(), -1);
+  for (size_t t = 0; t < plan.bindingOf.size(); ++t)
+    if (plan.bindingOf[t] >= 0) plan.trackFor[static_cast<size_t>(plan.bindingOf[t])] = static_cast<int>(t);
+  return trackBindings_[&clip] = std::move(plan);
 }
 
-const std::vector<int>& Animator::BindingsOf(Playing& p, const AnimationClip& clip) {
+const Animator::ClipPlan& Animator::BindingsOf(Playing& p, const AnimationClip& clip) {
   if (p.boundClip != &clip || !p.bindings) {
     p.bindings = &BindingsOf(clip);
     p.boundClip = &clip;
@@ -504,6 +517,7 @@ const std::vector<int>& Animator::BindingsOf(Playing& p, const AnimationClip& cl
 void Animator::BindAll() {
   bindings_.clear();
   trackBindings_.clear();
+  callingBindings_ = 0;
   current_.bindings = next_.bindings = nullptr;
   const AnimatorController* c = controller.Get();
   if (!c) return;
@@ -525,15 +539,48 @@ uint32_t Animator::NextStamp(uint32_t& stamp, std::vector<Value>& samples) {
   return stamp;
 }
 
-void Animator::SampleClip(const AnimationClip& clip, const std::vector<int>& idx, double time, uint32_t stamp,
+bool Animator::FindSpans(const AnimationClip& clip, float t) {
+  if (!shortcutsEnabled || clip.keyGroupOf.size() != clip.tracks.size()) return false;
+  spans_.resize(clip.keyGroupLeads.size());
+  for (size_t g = 0; g < spans_.size(); ++g) {
+    const auto& keys = clip.tracks[static_cast<size_t>(clip.keyGroupLeads[g])].keys;
+    if (!keys.empty()) spans_[g] = FindSpan(keys, t);
+  }
+  return true;
+}
+
+void Animator::SampleClip(const AnimationClip& clip, const ClipPlan& plan, double time, uint32_t stamp,
                           std::vector<Value>& out) {
   if (out.size() < bindings_.size()) out.resize(bindings_.size());
   const float t = static_cast<float>(LocalTime(clip, time));
+  const std::vector<int>& idx = plan.bindingOf;
+  const bool grouped = FindSpans(clip, t);
   for (size_t i = 0; i < clip.tracks.size() && i < idx.size(); ++i) {
     if (idx[i] < 0) continue;
     Value& v = out[static_cast<size_t>(idx[i])];
     v.stamp = stamp;
-    SampleTrack(clip.tracks[i], t, v.v, v.sprite, v.flag);
+    const ClipTrack& track = clip.tracks[i];
+    SampleTrack(track, grouped ? spans_[static_cast<size_t>(clip.keyGroupOf[i])] : FindSpan(track.keys, t), v.v,
+                v.sprite, v.flag);
+  }
+}
+
+void Animator::PoseOneClip(const AnimationClip& clip, const ClipPlan& plan, double time) {
+  const float t = static_cast<float>(LocalTime(clip, time));
+  FindSpans(clip, t);
+  const size_t planned = plan.trackFor.size();
+  for (size_t i = 0; i < bindings_.size(); ++i) {
+    Binding& bind = bindings_[i];
+    if (!bind.ok) continue;
+    const int track = i < planned ? plan.trackFor[i] : -1;
+    if (track < 0) {
+      WriteRest(bind);
+      continue;
+    }
+    Value v;
+    const size_t k = static_cast<size_t>(track);
+    SampleTrack(clip.tracks[k], spans_[static_cast<size_t>(clip.keyGroupOf[k])], v.v, v.sprite, v.flag);
+    Write(bind, v);
   }
 }
 
@@ -541,8 +588,11 @@ void Animator::ApplyPose() {
   AnimationClip* a = CurrentClip();
   AnimationClip* b = fading_ ? ClipOf(next_.state) : nullptr;
   // Bind first: sampling a new clip can add bindings. The lists stay put in their map.
-  const std::vector<int>* ia = a ? &BindingsOf(current_, *a) : nullptr;
-  const std::vector<int>* ib = b ? &BindingsOf(next_, *b) : nullptr;
+  const ClipPlan* ia = a ? &BindingsOf(current_, *a) : nullptr;
+  const ClipPlan* ib = b ? &BindingsOf(next_, *b) : nullptr;
+  // Nothing to fade, and no write that can call out: no samples need keeping.
+  if (a && !b && callingBindings_ == 0 && shortcutsEnabled && a->keyGroupOf.size() == a->tracks.size())
+    return PoseOneClip(*a, *ia, current_.time);
   // A new stamp tells this pose's samples from older ones (a pose written from inside a write,
   // an object switched on, starts its own and is what the rest of this one then reads).
   const uint32_t stampA = NextStamp(stampA_, sampleA_);
@@ -590,67 +640,77 @@ void Animator::ApplyPose() {
   }
 }
 
-void Animator::WriteRest(Binding& b) {
-  if (!b.ok) return;
-  Value v;
-  std::copy(b.rest, b.rest + 4, v.v);
-  v.sprite = b.restSprite;
-  v.flag = b.restFlag;
-  Write(b, v);
-}
-
-void Animator::Write(Binding& b, const Value& v) {
+// Inline: every pose writes the transform's properties of every binding.
+inline void Animator::Write(Binding& b, const float* v, Sprite* sprite, bool flag) {
   SceneObject* o = b.target.Get();
   if (!o) return;
   // Only real changes are written, so untouched objects keep their transform versions.
-  Vec3 p = o->localPosition(), s = o->localScale();
   switch (b.property) {
-    case AnimProperty::Position:
-      if (!Near(p.x, v.v[0]) || !Near(p.y, v.v[1])) o->SetLocalPosition({v.v[0], v.v[1], p.z});
-      break;
-    case AnimProperty::PositionX:
-      if (!Near(p.x, v.v[0])) o->SetLocalPosition({v.v[0], p.y, p.z});
-      break;
-    case AnimProperty::PositionY:
-      if (!Near(p.y, v.v[0])) o->SetLocalPosition({p.x, v.v[0], p.z});
-      break;
+    case AnimProperty::Position: {
+      const Vec3 p = o->localPosition();
+      if (!Near(p.x, v[0]) || !Near(p.y, v[1])) o->SetLocalPosition({v[0], v[1], p.z});
+      return;
+    }
+    case AnimProperty::PositionX: {
+      const Vec3 p = o->localPosition();
+      if (!Near(p.x, v[0])) o->SetLocalPosition({v[0], p.y, p.z});
+      return;
+    }
+    case AnimProperty::PositionY: {
+      const Vec3 p = o->localPosition();
+      if (!Near(p.y, v[0])) o->SetLocalPosition({p.x, v[0], p.z});
+      return;
+    }
     case AnimProperty::Rotation:
-      if (!Near(o->localRotation(), v.v[0])) o->SetLocalRotation(v.v[0]);
-      break;
-    case AnimProperty::Scale:
-      if (!Near(s.x, v.v[0]) || !Near(s.y, v.v[1])) o->SetLocalScale({v.v[0], v.v[1], s.z});
-      break;
-    case AnimProperty::ScaleX:
-      if (!Near(s.x, v.v[0])) o->SetLocalScale({v.v[0], s.y, s.z});
-      break;
-    case AnimProperty::ScaleY:
-      if (!Near(s.y, v.v[0])) o->SetLocalScale({s.x, v.v[0], s.z});
-      break;
+      if (!Near(o->localRotation(), v[0])) o->SetLocalRotation(v[0]);
+      return;
+    case AnimProperty::Scale: {
+      const Vec3 s = o->localScale();
+      if (!Near(s.x, v[0]) || !Near(s.y, v[1])) o->SetLocalScale({v[0], v[1], s.z});
+      return;
+    }
+    case AnimProperty::ScaleX: {
+      const Vec3 s = o->localScale();
+      if (!Near(s.x, v[0])) o->SetLocalScale({v[0], s.y, s.z});
+      return;
+    }
+    case AnimProperty::ScaleY: {
+      const Vec3 s = o->localScale();
+      if (!Near(s.y, v[0])) o->SetLocalScale({s.x, v[0], s.z});
+      return;
+    }
+    default: return WriteOther(b, *o, v, sprite, flag);
+  }
+}
+
+void Animator::WriteOther(Binding& b, SceneObject& o, const float* v, Sprite* sprite, bool flag) {
+  switch (b.property) {
     case AnimProperty::Sprite:
-      if (SpriteRenderer* sr = b.renderer.Get(); sr && sr->sprite.Get() != v.sprite) sr->SetSprite(v.sprite);
+      if (SpriteRenderer* sr = b.renderer.Get(); sr && sr->sprite.Get() != sprite) sr->SetSprite(sprite);
       break;
     case AnimProperty::Color:
-      if (SpriteRenderer* sr = b.renderer.Get()) sr->color = {v.v[0], v.v[1], v.v[2], v.v[3]};
+      if (SpriteRenderer* sr = b.renderer.Get()) sr->color = {v[0], v[1], v[2], v[3]};
       break;
     case AnimProperty::Alpha:
-      if (SpriteRenderer* sr = b.renderer.Get()) sr->color.a = v.v[0];
+      if (SpriteRenderer* sr = b.renderer.Get()) sr->color.a = v[0];
       break;
     case AnimProperty::Active:
-      if (o->activeSelf() != v.flag) o->SetActive(v.flag);
+      if (o.activeSelf() != flag) o.SetActive(flag);
       break;
     case AnimProperty::Field: {
       Component* comp = b.component.Get();
       if (!comp) break;
       Json now = b.field->save(comp);
-      Json want = now.is_boolean() ? Json(v.v[0] > 0.5f)
-                  : now.is_number_integer() ? Json(static_cast<int>(std::lround(v.v[0])))
-                                            : Json(v.v[0]);
+      Json want = now.is_boolean() ? Json(v[0] > 0.5f)
+                  : now.is_number_integer() ? Json(static_cast<int>(std::lround(v[0])))
+                                            : Json(v[0]);
       if (now != want) {
         LoadContext ctx(object().Path() + " animation");
         b.field->load(comp, want, ctx);
       }
       break;
     }
+    default: break;
   }
 }
 

@@ -141,6 +141,11 @@ class Animator : public Component {
     bool flag = false;
     uint32_t stamp = 0;   // sampled in the latest pose when it equals its list's stamp
   };
+  /// What one clip keys on this animator's bindings, made once per clip and binding.
+  struct ClipPlan {
+    std::vector<int> bindingOf;  // per track: its binding (-1: a track without keys)
+    std::vector<int> trackFor;   // per binding: the last track keying it (-1, or past the end: none)
+  };
   struct Playing {
     int state = -1;
     double time = 0;
@@ -148,7 +153,7 @@ class Animator : public Component {
     bool fresh = true;  // entered since the last step
     // The clip's bindings, looked up once per state entered (and again after a rebinding).
     const AnimationClip* boundClip = nullptr;
-    const std::vector<int>* bindings = nullptr;
+    const ClipPlan* bindings = nullptr;
   };
 
   Param* FindParam(std::string_view name, AnimParamType want, const char* op);
@@ -164,17 +169,27 @@ class Animator : public Component {
   bool ConditionsHold(const AnimatorTransition& t) const;
   bool ExitPassed(const AnimatorTransition& t) const;
   void Start(const AnimatorTransition& t);
-  const std::vector<int>& BindingsOf(const AnimationClip& clip);
-  const std::vector<int>& BindingsOf(Playing& p, const AnimationClip& clip);
+  const ClipPlan& BindingsOf(const AnimationClip& clip);
+  const ClipPlan& BindingsOf(Playing& p, const AnimationClip& clip);
   int BindingFor(const ClipTrack& track, const AnimationClip& clip);
   static uint32_t NextStamp(uint32_t& stamp, std::vector<Value>& samples);
-  void SampleClip(const AnimationClip& clip, const std::vector<int>& idx, double time, uint32_t stamp,
+  void SampleClip(const AnimationClip& clip, const ClipPlan& plan, double time, uint32_t stamp,
                   std::vector<Value>& out);
+  /// The spans of the clip's key groups at `t` into `spans_`; false when the clip has none.
+  bool FindSpans(const AnimationClip& clip, float t);
   void ApplyPose();
+  /// One clip and no write with side effects: each binding sampled and written in turn.
+  void PoseOneClip(const AnimationClip& clip, const ClipPlan& plan, double time);
   /// False only when culling is asked for and the object is well outside the main camera's view.
   bool NearView() const;
-  void Write(Binding& b, const Value& v);
-  void WriteRest(Binding& b);
+  void Write(Binding& b, const Value& v) { Write(b, v.v, v.sprite, v.flag); }
+  void WriteRest(Binding& b) {
+    if (b.ok) Write(b, b.rest, b.restSprite, b.restFlag);
+  }
+  /// Writes what differs from `v` (as many values as the property has), `sprite` or `flag`.
+  void Write(Binding& b, const float* v, Sprite* sprite, bool flag);
+  /// Write's properties other than the transform's.
+  void WriteOther(Binding& b, SceneObject& o, const float* v, Sprite* sprite, bool flag);
   void BindAll();
   void RestoreAll();
 
@@ -195,7 +210,11 @@ class Animator : public Component {
   float fadeTime_ = 0;
   float fadeDuration_ = 0;
   std::vector<Binding> bindings_;
-  std::map<const AnimationClip*, std::vector<int>> trackBindings_;
+  std::map<const AnimationClip*, ClipPlan> trackBindings_;
+  // Bindings whose writes can call out (an object switched on, a field set): while there are
+  // any, a pose samples every track before it writes, as a write may pose again from inside.
+  int callingBindings_ = 0;
+  std::vector<KeySpan> spans_;
   std::vector<Value> sampleA_, sampleB_;
   // The stamp of the latest samples in each (`Value::stamp`).
   uint32_t stampA_ = 0, stampB_ = 0;

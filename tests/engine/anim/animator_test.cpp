@@ -314,8 +314,9 @@ TEST_F(AnimatorTest, DestroyingTheAnimatorPutsPropertiesBack) {
 
 // ---- the frame's shortcuts against the full work ---------------------------------------
 
-/// A few dinos, one under a moving parent, and a camera they can leave: built twice, played
-/// by the same random hand, once with the animator's shortcuts and once without.
+/// A few dinos, one under a moving parent, two that can leave the camera's view and one whose
+/// clips key transforms only: built twice, played by the same random hand, once with the
+/// animator's shortcuts and once without.
 struct Herd {
   World world;
   Camera* camera = nullptr;
@@ -329,7 +330,7 @@ struct Herd {
     camera = world.CreateObject("Camera")->AddComponent<Camera>();
     camera->orthographicSize = 5;
     pen = world.CreateObject("Pen");
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
       SceneObject* dino = world.CreateObject("Dino" + std::to_string(i), i == 3 ? pen : nullptr);
       SceneObject* body = world.CreateObject("Body", dino);
       SceneObject* head = world.CreateObject("Head", body);
@@ -337,8 +338,9 @@ struct Herd {
       world.CreateObject("Jaw", head)->SetLocalRotation(5);
       recorders.push_back(dino->AddComponent<EventRecorder>());
       auto* a = dino->AddComponent<Animator>();
-      a->controller = AssetRef<AnimatorController>(Asset<AnimatorController>(i == 1 ? "test/dino" : "test/mixed"));
-      a->cullOffscreen = i >= 2;
+      const char* machine = i == 1 ? "test/dino" : i == 4 ? "test/rig" : "test/mixed";
+      a->controller = AssetRef<AnimatorController>(Asset<AnimatorController>(machine));
+      a->cullOffscreen = i == 2 || i == 3;
       dinos.push_back(dino);
       animators.push_back(a);
     }
@@ -430,14 +432,14 @@ TEST(AnimatorShortcuts, GiveWhatTheFullWorkGivesUnderRandomPlay) {
   std::mt19937 rng(20261225);
   const float speeds[] = {0, -0.0f, 0.4f, 1, 2, 3};
   const int hps[] = {0, 3, 6, 10};
-  std::uniform_int_distribution<int> kinds(0, 19), who(0, 3), coin(0, 1), small(0, 3);
+  std::uniform_int_distribution<int> kinds(0, 19), who(0, 4), coin(0, 1), small(0, 3);
   std::uniform_real_distribution<float> unit(0, 1);
   std::uniform_int_distribution<int> howMany(0, 3);
   struct Restore {
     ~Restore() { Animator::shortcutsEnabled = true; }
   } restore;
-  std::set<std::string> seen;
-  int fades = 0;
+  std::set<std::string> seen, rigSeen;
+  int fades = 0, rigFades = 0;
   for (int frame = 0; frame < 3000; ++frame) {
     // Quiet stretches let the memos build up; busy ones keep them changing.
     const int nudges = (frame / 200) % 2 == 0 ? howMany(rng) : howMany(rng) / 3;
@@ -462,10 +464,14 @@ TEST(AnimatorShortcuts, GiveWhatTheFullWorkGivesUnderRandomPlay) {
       seen.insert(a->CurrentStateName());
       fades += a->IsInTransition();
     }
+    rigSeen.insert(fast.animators[4]->CurrentStateName());
+    rigFades += fast.animators[4]->IsInTransition();
   }
   // The play went everywhere the machines allow.
   for (const char* state : {"Idle", "Walk", "Roar", "Dead", "Sway"}) EXPECT_TRUE(seen.count(state)) << state;
   EXPECT_GT(fades, 50);
+  for (const char* state : {"Idle", "Walk", "Roar"}) EXPECT_TRUE(rigSeen.count(state)) << "the rig: " << state;
+  EXPECT_GT(rigFades, 10);
 }
 
 }  // namespace
