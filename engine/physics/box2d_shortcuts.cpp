@@ -187,6 +187,47 @@ bool SurelyOverlapping(const b2Shape* a, const b2Transform& xa, const b2Shape* b
   return DeepInside(*static_cast<const b2PolygonShape*>(a), xa, world, 1e-4f + 32.0f * FLT_EPSILON * (1.0f + reach));
 }
 
+// A circle against a polygon or another circle, where the library's distance search has a plain
+// answer: the distance from the circle's centre to the other's core (a polygon's vertices' hull,
+// 0 inside it; a circle's centre), measured here to within rounding, lies clearly below or above
+// the radii's sum. The search finds that distance to within rounding too (for a point against a
+// hull it ends on the closest feature), and answers true below the sum. 1: overlapping, 0: apart,
+// -1: too close to call.
+int CircleAnswer(const b2CircleShape& circle, const b2Transform& xc, const b2Shape* other, const b2Transform& xo) {
+  const b2Vec2 c = b2Mul(xc, circle.m_p);
+  float reach = std::max(std::abs(c.x), std::abs(c.y));
+  float distance = 0;
+  if (other->m_type == b2Shape::e_circle) {
+    const b2Vec2 o = b2Mul(xo, static_cast<const b2CircleShape*>(other)->m_p);
+    reach = std::max(reach, std::max(std::abs(o.x), std::abs(o.y)));
+    distance = b2Distance(c, o);
+  } else if (other->m_type == b2Shape::e_polygon) {
+    const auto* polygon = static_cast<const b2PolygonShape*>(other);
+    const int32 n = polygon->m_count;
+    bool inside = true;
+    float closest2 = FLT_MAX;
+    b2Vec2 v1 = b2Mul(xo, polygon->m_vertices[n - 1]);
+    for (int32 i = 0; i < n; ++i) {
+      const b2Vec2 v2 = b2Mul(xo, polygon->m_vertices[i]);
+      reach = std::max(reach, std::max(std::abs(v2.x), std::abs(v2.y)));
+      const b2Vec2 e = v2 - v1, w = c - v1;
+      if (b2Cross(e, w) < 0) inside = false;  // beyond this side (the hull winds anticlockwise)
+      const float ee = b2Dot(e, e);
+      const float t = ee > 0 ? b2Clamp(b2Dot(w, e) / ee, 0.0f, 1.0f) : 0.0f;
+      closest2 = std::min(closest2, b2DistanceSquared(c, v1 + t * e));
+      v1 = v2;
+    }
+    distance = inside ? 0 : std::sqrt(closest2);
+  } else {
+    return -1;
+  }
+  const float radii = circle.m_radius + other->m_radius;
+  const float rounding = 1e-4f + 32.0f * FLT_EPSILON * (1.0f + reach);
+  if (distance < radii - rounding) return 1;
+  if (distance > radii + rounding) return 0;
+  return -1;
+}
+
 }  // namespace
 
 namespace tc {
@@ -211,6 +252,10 @@ bool b2TestOverlap(const b2Shape* shapeA, int32 indexA, const b2Shape* shapeB, i
   if (gEnabled.load(std::memory_order_relaxed)) {
     if (SurelyOverlapping(shapeA, xfA, shapeB, xfB) || SurelyOverlapping(shapeB, xfB, shapeA, xfA)) return true;
     if (SurelyApart(shapeA, indexA, xfA, shapeB, indexB, xfB)) return false;
+    int circle = -1;
+    if (shapeA->m_type == b2Shape::e_circle) circle = CircleAnswer(*static_cast<const b2CircleShape*>(shapeA), xfA, shapeB, xfB);
+    else if (shapeB->m_type == b2Shape::e_circle) circle = CircleAnswer(*static_cast<const b2CircleShape*>(shapeB), xfB, shapeA, xfA);
+    if (circle >= 0) return circle == 1;
   }
   return LibraryTestOverlap()(shapeA, indexA, shapeB, indexB, xfA, xfB);
 }

@@ -1243,12 +1243,15 @@ void PhysicsWorld2D::OverlapCircle(Vec2 centre, float radius, uint32_t layerMask
   if (index_->Covers(layerMask)) {
     // The same candidates as Box2D's tree would give for these layers (the static fixtures by
     // their own boxes, the few moving ones by Box2D's), and the same exact test after.
+    // A small circle reads the columns near it: they hold the tree's boxes, so they give the
+    // same fixtures, and the order they come in is sorted away below.
     struct StaticTree {
       const b2DynamicTree* tree;
       Query* query;
       bool QueryCallback(int32 proxyId) { return query->ReportFixture(static_cast<b2Fixture*>(tree->GetUserData(proxyId))); }
     } statics{&index_->tree(), &q};
-    index_->tree().Query(&statics, box);
+    if (!staticColumns_ || !index_->ForEachStaticMeeting(box, [&](b2Fixture* f) { q.ReportFixture(f); }))
+      index_->tree().Query(&statics, box);
     index_->ForEachMoving(layerMask, [&](b2Fixture* f) {
       if (b2TestOverlap(f->GetAABB(0), box)) q.ReportFixture(f);
     });
@@ -1356,7 +1359,7 @@ RaycastHit2D PhysicsWorld2D::Raycast(Vec2 origin, Vec2 direction, float length, 
     // (the walk stops at the first such it meets) or two fixtures of one collider tie (the first
     // met gives the normal): the walk answers those.
     const b2AABB whole = SegmentBox(input);
-    bool answered = rayColumns_ && index_->ForEachStaticMeeting(whole, [&](b2Fixture* f) {
+    bool answered = staticColumns_ && index_->ForEachStaticMeeting(whole, [&](b2Fixture* f) {
       b2RayCastInput clipped = input;
       if (hit) clipped.maxFraction = hit.fraction;
       ray.Consider(f, 0, clipped);

@@ -59,9 +59,9 @@ class PhysicsWorld2D : public WorldSystem {
   /// box: then no shape within the box overlaps the circle.
   static bool CircleClearOf(Vec2 lower, Vec2 upper, Vec2 centre, float radius);
   RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float length, uint32_t layerMask);
-  /// Off: rays walk the tree of static fixtures from its root instead of reading the columns
-  /// near them. The answers are the same; tests compare the two.
-  void SetRayColumns(bool on) { rayColumns_ = on; }
+  /// Off: rays and circle queries walk the tree of static fixtures from its root instead of
+  /// reading the columns near them. The answers are the same; tests compare the two.
+  void SetStaticColumns(bool on) { staticColumns_ = on; }
   /// Rays the columns answered so far (diagnostics and tests).
   uint64_t ColumnRays() const { return columnRays_; }
   /// See Physics2D::StaticQueryStamp. Applies pending changes first, as the queries do.
@@ -210,7 +210,7 @@ class PhysicsWorld2D : public WorldSystem {
   uint64_t stepCount_ = 0;
   // What ShapesVersion last saw, and its answer then.
   uint64_t shapesStep_ = 0, shapesChanges_ = 0, shapesVersion_ = 0;
-  bool rayColumns_ = true;
+  bool staticColumns_ = true;
   uint64_t columnRays_ = 0;
 };
 

@@ -83,6 +83,55 @@ TEST(Box2DShortcutsTest, OverlapAnswersMatchTheLibraryFromDeepInsideToJustApart)
   EXPECT_GT(apart, 10000);
 }
 
+// A circle at the edge of another shape's reach (a foot check on the ground, a pickup's zone round
+// a unit): set at the radii's sum from the other's core plus a small gap either way, off a side, a
+// corner or another circle, near the origin and far along the run.
+TEST(Box2DShortcutsTest, OverlapAnswersForACircleAtTheEdgeOfReachMatchTheLibrary) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> unit(0, 1);
+  Shapes sb;
+  b2CircleShape circle;
+  int overlapping = 0, apart = 0;
+  for (int i = 0; i < 40000; ++i) {
+    const b2Shape* other = sb.Pick(rng);
+    if (other->m_type == b2Shape::e_edge) continue;
+    const b2Transform xo(Somewhere(rng), b2Rot(i % 3 == 0 ? 0.0f : unit(rng) * 7));
+    circle.m_radius = i % 4 == 0 ? 0.1f : 0.02f + unit(rng);
+    circle.m_p.SetZero();
+    // A point of the other's core and the way out of it there: a vertex or a side's middle.
+    b2Vec2 at, out;
+    if (other->m_type == b2Shape::e_circle) {
+      const float angle = unit(rng) * 2 * b2_pi;
+      out.Set(std::cos(angle), std::sin(angle));
+      at = b2Mul(xo, static_cast<const b2CircleShape*>(other)->m_p);
+    } else {
+      const auto* polygon = static_cast<const b2PolygonShape*>(other);
+      const int32 k = static_cast<int32>(rng() % static_cast<unsigned>(polygon->m_count));
+      const b2Vec2 v1 = polygon->m_vertices[k], v2 = polygon->m_vertices[(k + 1) % polygon->m_count];
+      if (rng() % 2) {
+        at = b2Mul(xo, v1);
+        out = b2Mul(xo.q, polygon->m_normals[k] + polygon->m_normals[(k + polygon->m_count - 1) % polygon->m_count]);
+      } else {
+        at = b2Mul(xo, v1 + unit(rng) * (v2 - v1));
+        out = b2Mul(xo.q, polygon->m_normals[k]);
+      }
+      out.Normalize();
+    }
+    const float gap = (unit(rng) - 0.5f) * (i % 2 ? 1e-3f : 0.02f);
+    const b2Transform xc(at + (circle.m_radius + other->m_radius + gap) * out, b2Rot(unit(rng) * 7));
+    const bool flip = rng() % 2;
+    const auto test = [&] {
+      return flip ? b2TestOverlap(other, 0, &circle, 0, xo, xc) : b2TestOverlap(&circle, 0, other, 0, xc, xo);
+    };
+    const bool fast = With(true, test);
+    const bool slow = With(false, test);
+    ASSERT_EQ(fast, slow) << "case " << i << " gap " << gap;
+    (slow ? overlapping : apart) += 1;
+  }
+  EXPECT_GT(overlapping, 5000);
+  EXPECT_GT(apart, 5000);
+}
+
 // Both answers for one sweep; fails the test where they part. True when the library finds an impact.
 bool SameImpact(const b2TOIInput& in, int i) {
   const b2TOIOutput fast = With(true, [&] {

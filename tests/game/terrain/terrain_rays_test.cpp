@@ -1,6 +1,7 @@
-// Rays at the shipped terrain pieces (with their coins, crates and decor): answered from the
-// static fixtures' columns they give bit for bit what the walk of the fixtures' tree gives, as
-// pieces are laid, taken away, moved and switched off and crates tumble on the platform layer.
+// Rays and circle queries at the shipped terrain pieces (with their coins, crates and decor):
+// answered from the static fixtures' columns they give bit for bit what the walk of the fixtures'
+// tree gives, as pieces are laid, taken away, moved and switched off and crates tumble on the
+// platform layer.
 #include <gtest/gtest.h>
 
 #include <box2d/box2d.h>
@@ -81,11 +82,11 @@ class TerrainRaysTest : public ::testing::Test {
 
   /// Fires the ray both ways and says where they part.
   void Compare(Vec2 from, Vec2 dir, float length, uint32_t mask, const char* kind) {
-    physics->SetRayColumns(true);
+    physics->SetStaticColumns(true);
     const RaycastHit2D fast = physics->Raycast(from, dir, length, mask);
-    physics->SetRayColumns(false);
+    physics->SetStaticColumns(false);
     const RaycastHit2D plain = physics->Raycast(from, dir, length, mask);
-    physics->SetRayColumns(true);
+    physics->SetStaticColumns(true);
     const auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
     const bool same = fast.collider == plain.collider && bits(fast.fraction) == bits(plain.fraction) &&
                       bits(fast.distance) == bits(plain.distance) && bits(fast.point.x) == bits(plain.point.x) &&
@@ -99,15 +100,30 @@ class TerrainRaysTest : public ::testing::Test {
                       << (plain ? plain.collider->object().Path() : "nothing") << " at " << plain.fraction;
   }
 
+  /// The circle query both ways: the same colliders, in the same order.
+  void CompareCircle(Vec2 centre, float radius, uint32_t mask, const char* kind) {
+    physics->SetStaticColumns(true);
+    physics->OverlapCircle(centre, radius, mask, fastFound);
+    physics->SetStaticColumns(false);
+    physics->OverlapCircle(centre, radius, mask, plainFound);
+    physics->SetStaticColumns(true);
+    ++circles;
+    circleHits += plainFound.empty() ? 0 : 1;
+    EXPECT_EQ(fastFound, plainFound) << kind << " circle at " << centre.x << "," << centre.y << " radius " << radius
+                                     << " on mask " << mask;
+  }
+
   World world;
   LogCapture log;
   PhysicsWorld2D* physics = nullptr;
   std::vector<std::string> pieces;
   std::vector<SceneObject*> laid;
   int fired = 0, hits = 0;
+  int circles = 0, circleHits = 0;
+  std::vector<Collider2D*> fastFound, plainFound;
 };
 
-TEST_F(TerrainRaysTest, RaysFromTheColumnsGiveWhatTheTreeWalkGives) {
+TEST_F(TerrainRaysTest, RaysAndCirclesFromTheColumnsGiveWhatTheTreeWalkGives) {
   const ProjectSettings& settings = ProjectSettings::Current();
   const uint32_t ground = 1u << settings.LayerIndex("Ground");
   const uint32_t platform = 1u << settings.LayerIndex("Platform");
@@ -153,6 +169,10 @@ TEST_F(TerrainRaysTest, RaysFromTheColumnsGiveWhatTheTreeWalkGives) {
       // stops at the first fixture it meets.
       Compare({c.x, 1e-44f}, {0, -1}, 100, mask, "from a hair over a top");
       Compare({std::round(along / 2) * 2, 1e-44f}, {0, -1}, 100, mask, "from a hair over a seam");
+      // Feet on the ground (a small circle just into a top, on a corner, on a seam), and wider.
+      CompareCircle({c.x + Random::Range(-0.3f, 0.3f), c.y + Random::Range(-0.12f, 0.08f)}, 0.1f, mask, "feet");
+      CompareCircle({std::round(along / 2) * 2, Random::Range(-0.1f, 0.1f)}, 0.1f, mask, "feet on a seam");
+      CompareCircle({along, Random::Range(-3.0f, 5.0f)}, Random::Range(0.05f, 6.0f), mask, "wide");
     }
     // The static ground changes: a piece goes, another is laid, one is moved, one is switched
     // off or on. Crates are kicked about.
@@ -177,6 +197,7 @@ TEST_F(TerrainRaysTest, RaysFromTheColumnsGiveWhatTheTreeWalkGives) {
   }
   ProjectSettings::Current().queriesHitTriggers = true;
   EXPECT_GT(hits, fired / 4) << "most rays meet something";
+  EXPECT_GT(circleHits, circles / 4) << "many circles meet something";
   EXPECT_GT(physics->ColumnRays(), static_cast<uint64_t>(fired / 2)) << "the columns answered most rays";
 }
 
