@@ -112,6 +112,7 @@ class Component {
   bool released_ = false;
   bool liveState_ = false;  // last reported active-and-enabled state
   bool dormant_ = false;    // waits for its first frame until it is live again
+  bool callable_ = false;   // what the frame and step lists were last told
   uint64_t creationIndex_ = 0;
   size_t dormantSlot_ = 0;
   uint32_t callbacks_ = 0;

@@ -8,15 +8,29 @@ namespace tc {
 
 void ComponentList::Add(Component* c, uint64_t order) {
   TC_ASSERT(entries_.empty() || entries_.back().order < order, "components join a list in creation order");
-  entries_.push_back({order, c});
+  entries_.push_back({order, c, false});
   ++version_;
 }
 
-bool ComponentList::Remove(const Component* c, uint64_t order) {
+ComponentList::Entry* ComponentList::Find(const Component* c, uint64_t order) {
   auto at = std::lower_bound(entries_.begin(), entries_.end(), order,
                              [](const Entry& e, uint64_t o) { return e.order < o; });
-  if (at == entries_.end() || at->order != order || at->component != c) return false;
+  if (at == entries_.end() || at->order != order || at->component != c) return nullptr;
+  return &*at;
+}
+
+bool ComponentList::SetCallable(const Component* c, uint64_t order, bool callable) {
+  Entry* e = Find(c, order);
+  if (!e) return false;
+  e->callable = callable;
+  return true;
+}
+
+bool ComponentList::Remove(const Component* c, uint64_t order) {
+  Entry* at = Find(c, order);
+  if (!at) return false;
   at->component = nullptr;
+  at->callable = false;
   ++holes_;
   ++version_;
   return true;

@@ -142,9 +142,21 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
 }
 
 void SceneObject::MarkTransformDirty() {
+  // Already dirty with no version read since, and so is everything below: nothing to tell.
+  if (worldDirty_ && !subtreeSeen_) return;
   worldDirty_ = true;
-  ++transformVersion_;
+  if (versionSeen_) {
+    ++transformVersion_;
+    versionSeen_ = false;
+  }
+  subtreeSeen_ = false;
   for (auto* c : childPtrs_) c->MarkTransformDirty();
+}
+
+void SceneObject::NoteVersionSeen() const {
+  versionSeen_ = true;
+  // A parent whose flag is set has its own parents' set too.
+  for (const SceneObject* o = this; o && !o->subtreeSeen_; o = o->parent_) o->subtreeSeen_ = true;
 }
 
 void SceneObject::SetLocalPosition(Vec3 p) {

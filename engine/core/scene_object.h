@@ -69,8 +69,13 @@ class SceneObject {
   Vec2 TransformPoint(Vec2 local) const { return WorldMatrix().Apply(local); }
   Vec2 InverseTransformPoint(Vec2 world) const { return WorldMatrix().Inverse().Apply(world); }
   Vec2 TransformDirection(Vec2 local) const { return WorldMatrix().ApplyVector(local); }
-  /// Bumped whenever this object's or an ancestor's transform changes.
-  uint64_t transformVersion() const { return transformVersion_; }
+  /// Differs from any value read before once this object's or an ancestor's transform has
+  /// changed since that read. Only comparing for equality means anything: changes no one read
+  /// in between count once.
+  uint64_t transformVersion() const {
+    if (!versionSeen_) NoteVersionSeen();
+    return transformVersion_;
+  }
   /// Bumped whenever a component joins or leaves this object or one below it, or an object
   /// joins or leaves the objects below it (made, moved or freed), so a look-up over the
   /// subtree's components can be kept until then.
@@ -158,6 +163,7 @@ class SceneObject {
   /// Bumps treeVersion here and in every ancestor.
   void TreeChanged();
   void MarkTransformDirty();
+  void NoteVersionSeen() const;
   void UpdateActiveInHierarchy(bool parentActive);
 
   World* world_;
@@ -185,7 +191,12 @@ class SceneObject {
   float localRotation_ = 0;
   Vec3 localScale_{1, 1, 1};
   mutable Affine2 worldCache_;
+  // Two facts let a change stop early instead of walking the whole subtree: a dirty object's
+  // children are all dirty (computing a world matrix computes the parents' first), and an
+  // object none of whose subtree's versions were read since its last change needs no bump.
   mutable bool worldDirty_ = true;
+  mutable bool versionSeen_ = false;  // this version was read
+  mutable bool subtreeSeen_ = false;  // a version here or below may have been read; set on parents too
   uint64_t transformVersion_ = 0;
   uint64_t treeVersion_ = 0;
 };

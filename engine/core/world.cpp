@@ -177,9 +177,27 @@ void World::RefreshLiveState(Component* c) {
   bool live = c->created_ && c->IsActiveAndEnabled();
   if (live == c->liveState_) return;
   c->liveState_ = live;
+  RefreshCallable(c);
   if (live && c->dormant_) Wake(c);
   if (live) c->Enabled();
   else c->Disabled();
+}
+
+void World::RefreshCallable(Component* c) {
+  const bool callable = IsCallable(c);
+  if (callable == c->callable_) return;
+  c->callable_ = callable;
+  if (c->callbacks_ & kCallFrame) frameList_.SetCallable(c, c->creationIndex_, callable);
+  if (c->callbacks_ & kCallPhysicsStep) physicsList_.SetCallable(c, c->creationIndex_, callable);
+}
+
+bool World::CallFlagsAgree() const {
+  for (const ComponentList* list : {&frameList_, &physicsList_})
+    for (size_t i = 0, n = list->slots(); i < n; ++i) {
+      const Component* c = (*list)[i];
+      if (list->Callable(i) != (c && IsCallable(c) ? c : nullptr)) return false;
+    }
+  return true;
 }
 
 void World::ForgetDormant(Component* c) {
@@ -219,7 +237,10 @@ void World::Destroy(SceneObject* object) {
   CollectSubtree(object, subtree);
   for (auto* o : subtree) {
     o->markedForDestroy_ = true;
-    for (auto& c : o->components_) c->markedForDestroy_ = true;
+    for (auto& c : o->components_) {
+      c->markedForDestroy_ = true;
+      RefreshCallable(c.get());
+    }
     o->ForgetAnswers();
   }
   destroyObjects_.push_back(object);
@@ -228,6 +249,7 @@ void World::Destroy(SceneObject* object) {
 void World::Destroy(Component* component) {
   if (!component || component->markedForDestroy_) return;
   component->markedForDestroy_ = true;
+  RefreshCallable(component);
   component->object_->ForgetAnswers();
   destroyComponents_.push_back(component);
 }
@@ -247,6 +269,7 @@ void World::ReleaseComponent(Component* c) {
   if (c->dormant_) ForgetDormant(c);
   if (c->liveState_) {
     c->liveState_ = false;
+    RefreshCallable(c);
     c->Disabled();
   }
   if (c->created_) c->Destroyed();
@@ -283,6 +306,7 @@ void World::FlushDestroyed() {
         for (size_t i = 0; i < so->components_.size(); ++i) {
           Component* c = so->components_[i].get();
           c->markedForDestroy_ = true;
+          RefreshCallable(c);
           so->ForgetAnswers();
           ReleaseComponent(c);
         }
@@ -526,6 +550,7 @@ void World::RunFirstFrames() {
       continue;
     }
     c->firstFrameDone_ = true;
+    RefreshCallable(c);
     c->FirstFrame();
   }
   firstFramePass_ = nullptr;
@@ -542,11 +567,10 @@ void World::WalkSystems(F&& phase) {
 
 void World::RunPhysicsStep() {
   Time::inPhysicsStep = true;
+  // The list says whom to call, so the components left out are not read at all.
   const size_t n = physicsList_.slots();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = physicsList_[i];
-    if (c && c->firstFrameDone_ && c->liveState_ && !c->markedForDestroy_) c->PhysicsStep();
-  }
+  for (size_t i = 0; i < n; ++i)
+    if (Component* c = physicsList_.Callable(i)) c->PhysicsStep();
   WalkSystems([](WorldSystem& sys) { sys.Step(Time::kFixedDeltaTime); });
   Time::inPhysicsStep = false;
   ++gPhysicsSteps;
@@ -575,10 +599,8 @@ void World::RunFrame(float realSeconds) {
   }
 
   const size_t n = frameList_.slots();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = frameList_[i];
-    if (c && c->firstFrameDone_ && c->liveState_ && !c->markedForDestroy_) c->Frame();
-  }
+  for (size_t i = 0; i < n; ++i)
+    if (Component* c = frameList_.Callable(i)) c->Frame();
   RunDelayedCalls();
   RunRoutines(false);
   WalkSystems([](WorldSystem& sys) { sys.Render(); });

@@ -149,6 +149,10 @@ class World {
   void OnActiveChanged(SceneObject* o);
   void RefreshLiveState(Component* c);
 
+  /// Whether the frame and step lists' kept "to be called" flags agree with the components'
+  /// own state (for tests of the walks).
+  bool CallFlagsAgree() const;
+
  private:
   friend class SceneObject;
   struct DelayedCall {
@@ -199,6 +203,10 @@ class World {
   void RunRoutines(bool physicsPhase);
   void ResumeRoutine(RoutineState* s);
   void CallCreated(Component* c);
+  /// Tells the frame and step lists whether `c` is to be called; after any change of the
+  /// flags that decide it (first frame done, live, marked).
+  void RefreshCallable(Component* c);
+  static bool IsCallable(const Component* c) { return c->firstFrameDone_ && c->liveState_ && !c->markedForDestroy_; }
   void DestroyNow(SceneObject* o);
   void ReleaseComponent(Component* c);
   void CollectSubtree(SceneObject* o, std::vector<SceneObject*>& out);
