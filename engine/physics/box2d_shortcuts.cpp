@@ -228,6 +228,64 @@ int CircleAnswer(const b2CircleShape& circle, const b2Transform& xc, const b2Sha
   return -1;
 }
 
+// Two polygons, where the library's distance search has a plain answer. Along each side's normal
+// (both polygons' sides) the other's vertices lie some way beyond the side or behind it; the
+// greatest of these separations is at most the cores' distance, and when no side separates them
+// the cores overlap (they are convex). So a greatest separation below 0 by more than the rounding
+// means overlapping cores, where the library's distance is 0 (true); above the radii's sum by
+// more than the rounding, the library's distance is above the sum too (false). 1: overlapping,
+// 0: apart, -1: too close to call.
+int PolygonAnswer(const b2PolygonShape& a, const b2Transform& xa, const b2PolygonShape& b, const b2Transform& xb) {
+  // Each polygon's vertices in the other's frame, so its own sides need no turning.
+  const b2Transform x = b2MulT(xa, xb);  // b's frame in a's
+  b2Vec2 ba[b2_maxPolygonVertices], ab[b2_maxPolygonVertices];  // b's vertices in a's frame, a's in b's
+  float extent = 0;  // the furthest a vertex lies from its own origin, along either axis
+  for (int32 i = 0; i < b.m_count; ++i) {
+    ba[i] = b2Mul(x, b.m_vertices[i]);
+    extent = std::max(extent, std::abs(b.m_vertices[i].x) + std::abs(b.m_vertices[i].y));
+  }
+  for (int32 i = 0; i < a.m_count; ++i) {
+    ab[i] = b2MulT(x, a.m_vertices[i]);
+    extent = std::max(extent, std::abs(a.m_vertices[i].x) + std::abs(a.m_vertices[i].y));
+  }
+  // The rounding of the world coordinates the library works in, and of the frames' change here.
+  const float reach = std::max(std::max(std::abs(xa.p.x), std::abs(xa.p.y)), std::max(std::abs(xb.p.x), std::abs(xb.p.y))) + extent;
+  const float rounding = 1e-4f + 32.0f * FLT_EPSILON * (1.0f + reach);
+  const float apart = a.m_radius + b.m_radius + rounding;
+  // The greatest separation of the other's vertices from a polygon's sides; stops early once
+  // they are plainly apart.
+  // Along a side facing straight along an axis of its frame (a box's), the other's nearest vertex
+  // is found from the corners of the box around them.
+  const auto separation = [apart](const b2PolygonShape& shape, const b2Vec2* other, int32 otherCount) {
+    b2Vec2 lo = other[0], hi = other[0];
+    for (int32 j = 1; j < otherCount; ++j) {
+      lo = b2Min(lo, other[j]);
+      hi = b2Max(hi, other[j]);
+    }
+    float most = -FLT_MAX;
+    for (int32 i = 0; i < shape.m_count; ++i) {
+      const b2Vec2 n = shape.m_normals[i], v = shape.m_vertices[i];
+      float least;
+      if (n.y == 0 && (n.x == 1 || n.x == -1)) {
+        least = n.x > 0 ? lo.x - v.x : v.x - hi.x;
+      } else if (n.x == 0 && (n.y == 1 || n.y == -1)) {
+        least = n.y > 0 ? lo.y - v.y : v.y - hi.y;
+      } else {
+        least = FLT_MAX;
+        for (int32 j = 0; j < otherCount; ++j) least = std::min(least, b2Dot(n, other[j] - v));
+      }
+      most = std::max(most, least);
+      if (most > apart) break;
+    }
+    return most;
+  };
+  float most = separation(a, ba, b.m_count);
+  if (most <= apart) most = std::max(most, separation(b, ab, a.m_count));
+  if (most < -rounding) return 1;
+  if (most > apart) return 0;
+  return -1;
+}
+
 }  // namespace
 
 namespace tc {
@@ -256,6 +314,11 @@ bool b2TestOverlap(const b2Shape* shapeA, int32 indexA, const b2Shape* shapeB, i
     if (shapeA->m_type == b2Shape::e_circle) circle = CircleAnswer(*static_cast<const b2CircleShape*>(shapeA), xfA, shapeB, xfB);
     else if (shapeB->m_type == b2Shape::e_circle) circle = CircleAnswer(*static_cast<const b2CircleShape*>(shapeB), xfB, shapeA, xfA);
     if (circle >= 0) return circle == 1;
+    if (shapeA->m_type == b2Shape::e_polygon && shapeB->m_type == b2Shape::e_polygon) {
+      const int polygons = PolygonAnswer(*static_cast<const b2PolygonShape*>(shapeA), xfA,
+                                         *static_cast<const b2PolygonShape*>(shapeB), xfB);
+      if (polygons >= 0) return polygons == 1;
+    }
   }
   return LibraryTestOverlap()(shapeA, indexA, shapeB, indexB, xfA, xfB);
 }

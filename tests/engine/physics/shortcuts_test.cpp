@@ -83,21 +83,31 @@ TEST(Box2DShortcutsTest, OverlapAnswersMatchTheLibraryFromDeepInsideToJustApart)
   EXPECT_GT(apart, 10000);
 }
 
-// A circle at the edge of another shape's reach (a foot check on the ground, a pickup's zone round
-// a unit): set at the radii's sum from the other's core plus a small gap either way, off a side, a
-// corner or another circle, near the origin and far along the run.
-TEST(Box2DShortcutsTest, OverlapAnswersForACircleAtTheEdgeOfReachMatchTheLibrary) {
+// A shape at the edge of another's reach (a foot check on the ground, a pickup's zone round a
+// unit, a hitbox grazing a body): a circle, or a polygon's nearest vertex, set at the radii's sum
+// from the other's core plus a small gap either way, off a side, a corner or a circle, near the
+// origin and far along the run.
+TEST(Box2DShortcutsTest, OverlapAnswersAtTheEdgeOfReachMatchTheLibrary) {
   std::mt19937 rng(11);
   std::uniform_real_distribution<float> unit(0, 1);
-  Shapes sb;
-  b2CircleShape circle;
+  Shapes sa, sb;
+  // Boxes square to their bodies, as our box colliders make them.
+  b2PolygonShape squareA, squareB;
+  std::uniform_real_distribution<float> size(0.05f, 1.5f);
   int overlapping = 0, apart = 0;
-  for (int i = 0; i < 40000; ++i) {
+  for (int i = 0; i < 60000; ++i) {
     const b2Shape* other = sb.Pick(rng);
-    if (other->m_type == b2Shape::e_edge) continue;
+    const b2Shape* placed = sa.Pick(rng);
+    if (i % 3 == 0) {
+      squareA.SetAsBox(size(rng), size(rng));
+      other = &squareA;
+    }
+    if (i % 4 == 0) {
+      squareB.SetAsBox(size(rng), size(rng));
+      placed = &squareB;
+    }
+    if (other->m_type == b2Shape::e_edge || placed->m_type == b2Shape::e_edge) continue;
     const b2Transform xo(Somewhere(rng), b2Rot(i % 3 == 0 ? 0.0f : unit(rng) * 7));
-    circle.m_radius = i % 4 == 0 ? 0.1f : 0.02f + unit(rng);
-    circle.m_p.SetZero();
     // A point of the other's core and the way out of it there: a vertex or a side's middle.
     b2Vec2 at, out;
     if (other->m_type == b2Shape::e_circle) {
@@ -117,19 +127,31 @@ TEST(Box2DShortcutsTest, OverlapAnswersForACircleAtTheEdgeOfReachMatchTheLibrary
       }
       out.Normalize();
     }
-    const float gap = (unit(rng) - 0.5f) * (i % 2 ? 1e-3f : 0.02f);
-    const b2Transform xc(at + (circle.m_radius + other->m_radius + gap) * out, b2Rot(unit(rng) * 7));
+    // The placed shape's point nearest the other: a circle's centre, the polygon's vertex
+    // furthest back along `out`.
+    const b2Rot q(i % 5 == 0 ? 0.0f : unit(rng) * 7);
+    b2Vec2 near;
+    if (placed->m_type == b2Shape::e_circle) {
+      near = b2Mul(q, static_cast<const b2CircleShape*>(placed)->m_p);
+    } else {
+      const auto* polygon = static_cast<const b2PolygonShape*>(placed);
+      near = b2Mul(q, polygon->m_vertices[0]);
+      for (int32 k = 1; k < polygon->m_count; ++k)
+        if (b2Dot(b2Mul(q, polygon->m_vertices[k]), out) < b2Dot(near, out)) near = b2Mul(q, polygon->m_vertices[k]);
+    }
+    const float gap = (unit(rng) - 0.5f) * (i % 2 ? 1e-3f : 0.05f);
+    const b2Transform xp(at + (placed->m_radius + other->m_radius + gap) * out - near, q);
     const bool flip = rng() % 2;
     const auto test = [&] {
-      return flip ? b2TestOverlap(other, 0, &circle, 0, xo, xc) : b2TestOverlap(&circle, 0, other, 0, xc, xo);
+      return flip ? b2TestOverlap(other, 0, placed, 0, xo, xp) : b2TestOverlap(placed, 0, other, 0, xp, xo);
     };
     const bool fast = With(true, test);
     const bool slow = With(false, test);
     ASSERT_EQ(fast, slow) << "case " << i << " gap " << gap;
     (slow ? overlapping : apart) += 1;
   }
-  EXPECT_GT(overlapping, 5000);
-  EXPECT_GT(apart, 5000);
+  EXPECT_GT(overlapping, 10000);
+  EXPECT_GT(apart, 10000);
 }
 
 // Both answers for one sweep; fails the test where they part. True when the library finds an impact.
