@@ -1,4 +1,5 @@
-// Quick answers in front of two of Box2D's narrow-phase searches.
+// Quick answers in front of two of Box2D's narrow-phase searches, and of its broad phase's pair
+// offers (at the end).
 //
 // Each step Box2D's continuous collision runs b2TimeOfImpact for every contact of an awake
 // moving body with static or kinematic ground, each a distance search and more, even where the
@@ -24,6 +25,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <typeinfo>
 
 namespace {
 
@@ -42,6 +45,20 @@ TestOverlapFn LibraryTestOverlap() {
   return f;
 }
 
+using AddPairFn = void (*)(b2ContactManager*, void*, void*);
+
+AddPairFn LibraryAddPair() {
+  static const AddPairFn f = [] {
+    void* found = dlsym(RTLD_NEXT, "_ZN16b2ContactManager7AddPairEPvS0_");
+    if (!found) {
+      std::fprintf(stderr, "libbox2d's b2ContactManager::AddPair not found: %s\n", dlerror());
+      std::abort();
+    }
+    return reinterpret_cast<AddPairFn>(found);
+  }();
+  return f;
+}
+
 TimeOfImpactFn LibraryTimeOfImpact() {
   // The next definition after ours: the library's.
   static const TimeOfImpactFn f = [] {
@@ -56,6 +73,7 @@ TimeOfImpactFn LibraryTimeOfImpact() {
 }
 
 std::atomic<bool> gEnabled{true};
+std::atomic<uint64_t> gPairsTurnedAway{0};
 
 // Where a shape's core (its vertices' hull, without its rounding radius) can be at any moment
 // of a sweep: its centre of mass moves on the segment from c0 to c. A body that does not turn
@@ -286,12 +304,46 @@ int PolygonAnswer(const b2PolygonShape& a, const b2Transform& xa, const b2Polygo
   return -1;
 }
 
+// Whether `filter` is the library's own, which decides by the fixtures' filter data alone. The
+// answer for a kind of filter is kept by its vtable, as the type compare costs more than the
+// pair test it guards.
+bool IsLibraryFilter(const b2ContactFilter* filter) {
+  static std::atomic<const void*> known{nullptr};
+  const void* vtable = nullptr;
+  std::memcpy(&vtable, filter, sizeof vtable);
+  if (vtable == known.load(std::memory_order_relaxed)) return true;
+  if (typeid(*filter) != typeid(b2ContactFilter)) return false;
+  known.store(vtable, std::memory_order_relaxed);
+  return true;
+}
+
+// Whether Box2D would refuse to pair the two fixtures whatever contacts they have: both bodies
+// without mass, a joint between them that keeps them apart, or layers that ignore each other
+// (the library filter's rule). Fixtures on one body are left to the library.
+bool SurelyRefused(const b2Fixture* fa, const b2Fixture* fb) {
+  const b2Body* ba = fa->GetBody();
+  const b2Body* bb = fb->GetBody();
+  if (ba == bb) return false;
+  if (ba->GetType() != b2_dynamicBody && bb->GetType() != b2_dynamicBody) return true;
+  const b2Filter& x = fa->GetFilterData();
+  const b2Filter& y = fb->GetFilterData();
+  if (x.groupIndex == y.groupIndex && x.groupIndex != 0) {
+    if (x.groupIndex < 0) return true;
+  } else if ((x.maskBits & y.categoryBits) == 0 || (x.categoryBits & y.maskBits) == 0) {
+    return true;
+  }
+  for (const b2JointEdge* j = bb->GetJointList(); j; j = j->next)
+    if (j->other == ba && !j->joint->GetCollideConnected()) return true;
+  return false;
+}
+
 }  // namespace
 
 namespace tc {
 
 bool Box2DShortcutsEnabled() { return gEnabled.load(std::memory_order_relaxed); }
 void SetBox2DShortcutsEnabled(bool on) { gEnabled.store(on, std::memory_order_relaxed); }
+uint64_t Box2DPairsTurnedAway() { return gPairsTurnedAway.load(std::memory_order_relaxed); }
 
 }  // namespace tc
 
@@ -321,4 +373,22 @@ bool b2TestOverlap(const b2Shape* shapeA, int32 indexA, const b2Shape* shapeB, i
     }
   }
   return LibraryTestOverlap()(shapeA, indexA, shapeB, indexB, xfA, xfB);
+}
+
+
+// The broad phase offers every pair of shapes whose fattened boxes meet, one of them moved, each
+// step it moved. The library's AddPair first walks one body's whole contact list for a contact
+// the pair already has, and only then asks whether the two may touch at all. Those answers are
+// plain reads, and a refused pair is left alone just as one found in the list is; so asking
+// them first spares the walk for pairs that can never touch (a big trigger over the ground, a
+// crowd over layers it ignores). Only with the library's own filter: another may count its
+// calls. Everything else goes to the library, which decides as before.
+void b2ContactManager::AddPair(void* proxyUserDataA, void* proxyUserDataB) {
+  if (gEnabled.load(std::memory_order_relaxed) && m_contactFilter && IsLibraryFilter(m_contactFilter) &&
+      SurelyRefused(static_cast<b2FixtureProxy*>(proxyUserDataA)->fixture,
+                    static_cast<b2FixtureProxy*>(proxyUserDataB)->fixture)) {
+    gPairsTurnedAway.fetch_add(1, std::memory_order_relaxed);
+    return;
+  }
+  LibraryAddPair()(this, proxyUserDataA, proxyUserDataB);
 }

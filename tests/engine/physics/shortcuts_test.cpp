@@ -346,5 +346,123 @@ TEST(Box2DShortcutsTest, AWorldStepsBitForBitAlikeAndBox2DCallsTheQuickAnswers) 
   EXPECT_LT(fastCalls, slowCalls);
 }
 
+
+// The broad phase's pair offers: a world where most offered pairs can never touch (layers that
+// ignore each other, groups, bodies without mass, joints that keep their bodies apart, a big
+// trigger dragged over everything as the garbage removers are) steps bit for bit alike, with
+// the same contacts in the same order in the world's and every body's lists.
+struct PairCounter : b2ContactFilter {
+  int calls = 0;
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+    ++calls;
+    return b2ContactFilter::ShouldCollide(a, b);
+  }
+};
+
+std::vector<float> CrowdOfLayers(b2ContactFilter* filter, uint64_t& turnedAway) {
+  b2World world(b2Vec2(0, -10));
+  Journal journal;
+  world.SetContactListener(&journal);
+  if (filter) world.SetContactFilter(filter);
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> unit(0, 1);
+  int id = 1;
+  auto fixture = [&](b2Body* b, float hx, float hy, uint16 category, uint16 mask, int16 group, bool sensor) {
+    b2PolygonShape s;
+    s.SetAsBox(hx, hy);
+    b2FixtureDef fd;
+    fd.shape = &s;
+    fd.density = 1;
+    fd.isSensor = sensor;
+    fd.filter.categoryBits = category;
+    fd.filter.maskBits = mask;
+    fd.filter.groupIndex = group;
+    fd.userData.pointer = static_cast<uintptr_t>(id++);
+    return b->CreateFixture(&fd);
+  };
+  auto body = [&](b2BodyType type, float x, float y) {
+    b2BodyDef def;
+    def.type = type;
+    def.position.Set(x, y);
+    return world.CreateBody(&def);
+  };
+  for (int g = 0; g < 10; ++g) fixture(body(b2_staticBody, g * 3.0f, 0), 1.5f, 0.5f, 0x1, 0xFFFF, 0, false);
+  // Categories 2..16 with masks that take in only some of the others; groups now and then.
+  std::vector<b2Body*> moving;
+  std::vector<b2Fixture*> changeable;
+  for (int i = 0; i < 70; ++i) {
+    const b2BodyType type = i % 9 == 0 ? b2_kinematicBody : b2_dynamicBody;
+    b2Body* b = body(type, unit(rng) * 28, 1 + unit(rng) * 6);
+    if (type == b2_kinematicBody) b->SetLinearVelocity(b2Vec2(unit(rng) * 4 - 2, 0));
+    const uint16 category = static_cast<uint16>(1u << (1 + i % 4));
+    const uint16 mask = static_cast<uint16>(0x1 | (i % 3 == 0 ? 0xFFFF : 1u << (1 + (i + 1) % 4)));
+    const int16 group = static_cast<int16>(i % 5 == 0 ? -1 : i % 5 == 1 ? 2 : 0);
+    changeable.push_back(fixture(b, 0.2f + unit(rng) * 0.4f, 0.2f + unit(rng) * 0.4f, category, mask, group, i % 6 == 0));
+    if (i % 4 == 0) fixture(b, 0.15f, 0.15f, category, mask, group, true);  // a second shape on the body
+    moving.push_back(b);
+  }
+  // Joints between overlapping neighbours, keeping them apart or not.
+  for (int i = 0; i + 1 < 20; i += 2) {
+    b2RevoluteJointDef jd;
+    jd.Initialize(moving[i], moving[i + 1], moving[i]->GetPosition());
+    jd.collideConnected = i % 4 == 0;
+    world.CreateJoint(&jd);
+  }
+  // A big trigger dragged across everything each step, over layers it mostly ignores.
+  b2Body* sweeper = body(b2_dynamicBody, -20, 3);
+  sweeper->SetGravityScale(0);
+  sweeper->SetFixedRotation(true);
+  fixture(sweeper, 6, 20, 0x20, 0x2 | 0x8, 0, true);
+
+  const uint64_t before = Box2DPairsTurnedAway();
+  std::vector<float> out;
+  for (int step = 0; step < 240; ++step) {
+    sweeper->SetTransform(b2Vec2(-20 + step * 0.25f, 3), 0);
+    sweeper->SetAwake(true);
+    if (step % 40 == 20) {
+      // Layers changed mid-run: contacts that now fail the filter go at the next step.
+      b2Fixture* f = changeable[static_cast<size_t>(step / 40) * 7 % changeable.size()];
+      b2Filter data = f->GetFilterData();
+      data.maskBits = static_cast<uint16>(data.maskBits ^ 0x6);
+      f->SetFilterData(data);
+    }
+    world.Step(1.0f / 60, 8, 3);
+  }
+  turnedAway = Box2DPairsTurnedAway() - before;
+  for (b2Body* b : moving)
+    out.insert(out.end(), {b->GetPosition().x, b->GetPosition().y, b->GetAngle(), b->GetLinearVelocity().x,
+                           b->GetLinearVelocity().y, b->IsAwake() ? 1.0f : 0.0f});
+  auto idOf = [](b2Fixture* f) { return static_cast<float>(f->GetUserData().pointer); };
+  for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) out.insert(out.end(), {idOf(c->GetFixtureA()), idOf(c->GetFixtureB())});
+  for (b2Body* b : moving) {
+    out.push_back(-1);
+    for (b2ContactEdge* e = b->GetContactList(); e; e = e->next) out.push_back(idOf(e->contact->GetFixtureA()));
+  }
+  for (int e : journal.events) out.push_back(static_cast<float>(e));
+  return out;
+}
+
+TEST(Box2DShortcutsTest, PairsThatCanNeverTouchAreTurnedAwayWithTheSameWorldAsTheLibrarys) {
+  uint64_t fastRefused = 0, slowRefused = 0;
+  const std::vector<float> fast = With(true, [&] { return CrowdOfLayers(nullptr, fastRefused); });
+  const std::vector<float> slow = With(false, [&] { return CrowdOfLayers(nullptr, slowRefused); });
+  ASSERT_EQ(fast.size(), slow.size());
+  EXPECT_EQ(std::memcmp(fast.data(), slow.data(), fast.size() * sizeof(float)), 0);
+  EXPECT_GT(fastRefused, 500u);  // the library's own broad phase reaches ours
+  EXPECT_EQ(slowRefused, 0u);
+}
+
+TEST(Box2DShortcutsTest, AFilterOfOurOwnIsAskedExactlyAsTheLibraryWouldAskIt) {
+  PairCounter fastFilter, slowFilter;
+  uint64_t fastRefused = 0, slowRefused = 0;
+  const std::vector<float> fast = With(true, [&] { return CrowdOfLayers(&fastFilter, fastRefused); });
+  const std::vector<float> slow = With(false, [&] { return CrowdOfLayers(&slowFilter, slowRefused); });
+  ASSERT_EQ(fast.size(), slow.size());
+  EXPECT_EQ(std::memcmp(fast.data(), slow.data(), fast.size() * sizeof(float)), 0);
+  EXPECT_GT(slowFilter.calls, 0);
+  EXPECT_EQ(fastFilter.calls, slowFilter.calls);
+  EXPECT_EQ(fastRefused, 0u);
+}
+
 }  // namespace
 }  // namespace tc::test
