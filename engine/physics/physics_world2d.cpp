@@ -670,7 +670,9 @@ void PhysicsWorld2D::QueryKinematicPartners(b2Fixture* fixture, b2QueryCallback&
       return true;
     }
   } statics{&index_->tree(), &report};
-  index_->tree().Query(&statics, box);
+  // A trigger a few columns wide reads the static fixtures by columns of x instead of walking
+  // the tree from its root: the columns keep the tree's own boxes, so the same fixtures meet it.
+  if (!index_->ForEachStaticMeeting(box, report)) index_->tree().Query(&statics, box);
   index_->ForEachMoving(mask, [&](b2Fixture* g) {
     if (g->GetBody()->GetType() == b2_kinematicBody) report(g);
   });

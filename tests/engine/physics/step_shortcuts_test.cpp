@@ -33,10 +33,10 @@ std::string Bits(Vec2 p) {
   return std::to_string(x) + "," + std::to_string(y);
 }
 
-// Kinematic triggers and solids swept, teleported and turned among static zones and walls on
-// several layers (one pair of layers never meets), kinematic and dynamic bodies; statics nudged
-// within their fat boxes and moved further, turned, disabled, re-enabled and switched between
-// trigger and solid. Returns each step's contacts and the moving bodies' poses.
+// Kinematic triggers and solids (one wider than the static columns answer for) swept, teleported
+// and turned among static zones and walls on several layers (one pair of layers never meets),
+// kinematic and dynamic bodies; statics nudged within their fat boxes and moved further, turned,
+// disabled, re-enabled and switched between trigger and solid. Returns each step's contacts and the moving bodies' poses.
 std::vector<std::string> RunScript(uint32_t seed, bool viaBox2DTree) {
   Time::Reset();
   ProjectSettings::Current() = ProjectSettings{};
@@ -86,6 +86,18 @@ std::vector<std::string> RunScript(uint32_t seed, bool viaBox2DTree) {
     make.Add<Rigidbody2D>(o, [](Rigidbody2D& rb) { rb.gravityScale = 0; });
     shape(o, chance(0.5f));
     dynamics.push_back(o);
+  }
+  {
+    // Too wide for the static columns: its partners come from the static tree's walk.
+    SceneObject* o = make.Make("Wide", {uniform(-2, 2), uniform(-3, 3)});
+    o->layer = 2;
+    make.Add<Rigidbody2D>(o, [](Rigidbody2D& rb) { rb.bodyType = RigidbodyType2D::Kinematic; });
+    make.Add<BoxCollider2D>(o, [](BoxCollider2D& b) {
+      b.size = {12, 0.6f};
+      b.isTrigger = true;
+    });
+    make.Add<ContactLog>(o, [&](ContactLog& l) { l.label = o->name; });
+    kinematics.push_back(o);
   }
 
   std::vector<std::string> out;
