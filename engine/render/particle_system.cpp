@@ -87,17 +87,30 @@ void ParticleSystem::SpawnOne() {
   particles_.push_back(p);
 }
 
-void ParticleSystem::Simulate(float dt) {
-  if (dt <= 0) return;
-  for (Particle& p : particles_) {
+void ParticleSystem::Move(float dt) {
+  // The step's pull and drag are the same for every particle: worked out once.
+  const Vec2 pull = gravity * dt;
+  const bool dragged = drag > 0;
+  const float kept = std::max(0.0f, 1 - drag * dt);
+  Particle* const ps = particles_.data();
+  const size_t n = particles_.size();
+  // The dead go in the same pass, the living keeping their order (as erase_if would).
+  size_t alive = 0;
+  for (size_t i = 0; i < n; ++i) {
+    Particle& p = ps[i];
     p.age += dt;
-    p.vel += gravity * dt;
-    if (drag > 0) p.vel *= std::max(0.0f, 1 - drag * dt);
+    p.vel += pull;
+    if (dragged) p.vel *= kept;
     p.pos += p.vel * dt;
     p.rotation += p.spin * dt;
+    if (p.age >= p.life) continue;
+    if (alive != i) ps[alive] = p;
+    ++alive;
   }
-  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
-  if (!emittingNow_) return;
+  particles_.resize(alive);
+}
+
+void ParticleSystem::Emission(float dt) {
   float before = cycleTime_;
   cycleTime_ += dt;
   for (const ParticleBurst& b : bursts)
@@ -120,6 +133,13 @@ void ParticleSystem::Simulate(float dt) {
 void ParticleSystem::Frame() {
   if (paused_) return;
   Simulate(Time::frameTime);
+}
+
+void ParticleSystem::Simulate(float dt) {
+  if (dt <= 0) return;
+  // Most systems wait with nothing out and nothing to emit.
+  if (!particles_.empty()) Move(dt);
+  if (emittingNow_) Emission(dt);
 }
 
 void ParticleSystem::Draw(Painter& painter) {

@@ -131,6 +131,10 @@ class ParticleSystem : public Renderer {
 
  private:
   void Simulate(float dt);
+  /// Ages and moves the particles by one step; the dead go.
+  void Move(float dt);
+  /// One step of emission while emitting.
+  void Emission(float dt);
   void SpawnOne();
   float NextUnit();  // uniform in [0, 1)
   float Spread(float variation) { return 1 + variation * (2 * NextUnit() - 1); }

@@ -1,6 +1,10 @@
 // Particle systems, trails and lines keep their state on game time, headless.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <random>
+
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_object.h"
@@ -101,6 +105,64 @@ TEST_F(Effects, ParticlesObeyTheCapAndGravity) {
   // One second of 1/60 s steps under 10 units/s^2 falls about 5 units.
   EXPECT_NEAR(ps->particles()[0].pos.y, -5.0f, 0.15f);
   EXPECT_NEAR(ps->particles()[0].vel.y, -10.0f, 1e-3f);
+}
+
+/// A step of the particles as written plainly: each one aged and moved with the step's pull
+/// and drag worked out afresh, then the dead erased.
+std::vector<ParticleSystem::Particle> PlainStep(std::vector<ParticleSystem::Particle> ps, const ParticleSystem& sys,
+                                                float dt) {
+  for (ParticleSystem::Particle& p : ps) {
+    p.age += dt;
+    p.vel += sys.gravity * dt;
+    if (sys.drag > 0) p.vel *= std::max(0.0f, 1 - sys.drag * dt);
+    p.pos += p.vel * dt;
+    p.rotation += p.spin * dt;
+  }
+  std::erase_if(ps, [](const ParticleSystem::Particle& p) { return p.age >= p.life; });
+  return ps;
+}
+
+/// Sparks of mixed lifetimes (so some die mid-list), gravity and drag changed in flight (drag
+/// past what one step can take too), bursts and emission by hand: every frame the particles
+/// carried over must be, bit for bit, the plain step of those before it.
+TEST_F(Effects, ParticleStepsAreWhatThePlainStepGives) {
+  ParticleSystem* ps = AddParticles();
+  ps->startLifetime = 0.5f;
+  ps->lifetimeVariation = 0.9f;
+  ps->speedVariation = 0.5f;
+  ps->spread = 180;
+  ps->angularVelocity = 200;
+  ps->gravity = {0, -9};
+  ps->rateOverTime = 90;
+  ps->bursts = {{0.3f, 25}};
+  std::mt19937 rng(2612);
+  std::uniform_real_distribution<float> unit(0, 1);
+  auto bits = [](const std::vector<ParticleSystem::Particle>& v) {
+    std::vector<uint32_t> out(v.size() * sizeof(ParticleSystem::Particle) / 4);
+    if (!v.empty()) std::memcpy(out.data(), v.data(), out.size() * 4);
+    return out;
+  };
+  size_t most = 0, deaths = 0;
+  for (int frame = 0; frame < 1500; ++frame) {
+    const float f = unit(rng);
+    if (f < 0.05f) ps->gravity = {unit(rng) * 4 - 2, -unit(rng) * 12};
+    else if (f < 0.1f) ps->drag = unit(rng) < 0.3f ? 0 : unit(rng) * 80;  // past 60 a step stops them dead
+    else if (f < 0.12f) ps->Emit(static_cast<int>(unit(rng) * 40));
+    else if (f < 0.13f) ps->Clear();
+    const float dt = kFrame;
+    const std::vector<ParticleSystem::Particle> before = ps->particles();
+    const std::vector<ParticleSystem::Particle> want = PlainStep(before, *ps, dt);
+    world_.RunFrame(dt);
+    ASSERT_EQ(Time::frameTime, dt);
+    std::vector<ParticleSystem::Particle> got = ps->particles();
+    ASSERT_GE(got.size(), want.size()) << "frame " << frame;
+    got.resize(want.size());  // those emitted this frame come after
+    ASSERT_EQ(bits(got), bits(want)) << "frame " << frame;
+    most = std::max(most, before.size());
+    deaths += before.size() - want.size();
+  }
+  EXPECT_GT(most, 50u);
+  EXPECT_GT(deaths, 500u);
 }
 
 TEST_F(Effects, ParticlesRepeatWithTheSeedAndLeaveTheGameRandomAlone) {
