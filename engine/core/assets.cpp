@@ -16,6 +16,7 @@ std::map<std::string, Kind, std::less<>>& KindTable() {
 
 void Assets::SetProvider(std::string_view kind, Provider provider, Lister lister) {
   KindTable()[std::string(kind)] = {std::move(provider), std::move(lister)};
+  Dropped();
 }
 
 Asset* Assets::Find(std::string_view kind, std::string_view name, std::string* error) {
@@ -44,6 +45,9 @@ std::vector<std::string> Assets::Kinds() {
   return out;
 }
 
-void Assets::Clear() { KindTable().clear(); }
+void Assets::Clear() {
+  KindTable().clear();
+  Dropped();
+}
 
 }  // namespace tc

@@ -1,5 +1,6 @@
 #pragma once
 // Named assets of every kind (templates, data assets, sprites, clips...), found by kind and name.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +33,14 @@ class Assets {
   static std::vector<std::string> Names(std::string_view kind);
   static std::vector<std::string> Kinds();
   static void Clear();
+  /// Changes whenever assets handed out before may be gone (a provider set or removed, a
+  /// provider's store dropped): whatever keeps asset pointers from one load to the next checks it.
+  static uint64_t Generation() { return generation_; }
+  /// A provider calls this when it destroys assets it handed out.
+  static void Dropped() { ++generation_; }
+
+ private:
+  inline static uint64_t generation_ = 0;
 };
 
 /// Reference to an asset by name; empty when unset or not found.

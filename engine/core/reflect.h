@@ -21,6 +21,11 @@ struct TypeInfo;
 
 template <class T>
 struct Serializer;  // defined in serialize.h
+/// True when a field of type M is wholly set by its load and a copy of the loaded value is as
+/// good as loading it again: no references to resolve, nothing shared between copies (defined
+/// in serialize.h; `depth` bounds the walk through nested records).
+template <class M>
+bool KeepsWholeValue(int depth);
 
 enum class ArgKind { None, Int, Float, String, Bool };
 
@@ -37,6 +42,12 @@ struct FieldInfo {
   std::string name;
   std::function<void(void* obj, const Json& value, LoadContext& ctx)> load;
   std::function<Json(const void* obj)> save;
+  /// A copy of the field's value in `obj`, and that copy put into another object of the class:
+  /// a template built again and again loads such a field once and copies it after. Only for
+  /// fields whose `keepable` says so.
+  std::function<std::shared_ptr<const void>(const void* obj)> keep;
+  std::function<void(void* obj, const void* kept)> put;
+  bool (*keepable)(int depth) = nullptr;
 };
 
 struct MethodInfo {
@@ -109,6 +120,13 @@ class TypeBuilder {
       Serializer<M>::Load(static_cast<T*>(obj)->*member, value, ctx);
     };
     f.save = [member](const void* obj) { return Serializer<M>::Save(static_cast<const T*>(obj)->*member); };
+    if constexpr (std::is_copy_constructible_v<M> && std::is_copy_assignable_v<M>) {
+      f.keep = [member](const void* obj) -> std::shared_ptr<const void> {
+        return std::make_shared<const M>(static_cast<const T*>(obj)->*member);
+      };
+      f.put = [member](void* obj, const void* kept) { static_cast<T*>(obj)->*member = *static_cast<const M*>(kept); };
+      f.keepable = &KeepsWholeValue<M>;
+    }
     // A derived class may describe a field again; the last description wins.
     for (auto& existing : info_.fields)
       if (existing.name == f.name) {

@@ -81,6 +81,7 @@ class LoadContext {
 
   /// Queues a reference to resolve after the hierarchy is complete.
   void AddFixup(std::function<void(LoadContext&)> fixup);
+  size_t PendingFixups() const { return fixups_.size(); }
   /// Resolves every queued reference (each may add errors).
   void ResolveFixups();
   /// Takes over the references of a nested load (a template placed inside this one), to
@@ -144,6 +145,8 @@ concept EnumWithTable = std::is_enum_v<T> && requires(T* p) { TcEnumTable(p); };
 
 template <class T>
 struct Serializer {
+  // Marks this general form; a class with a form of its own may load in its own way.
+  static constexpr bool kGeneral = true;
   static void Load(T& v, const Json& j, LoadContext& ctx) {
     if constexpr (std::is_same_v<T, bool>) {
       if (!j.is_boolean()) return ctx.Error(std::string("expected true or false, got ") + JsonTypeName(j));
@@ -317,6 +320,44 @@ struct Serializer<AssetRef<T>> {
   }
   static Json Save(const AssetRef<T>& v) { return v.name().empty() ? Json(nullptr) : Json(v.name()); }
 };
+
+namespace detail {
+template <class T>
+struct KeptKind : std::false_type {};
+template <class T>
+struct KeptKind<AssetRef<T>> : std::true_type {};
+template <class T>
+struct ElementsOf {};
+template <class T>
+struct ElementsOf<std::vector<T>> {
+  using type = T;
+};
+template <class T>
+struct ElementsOf<std::map<std::string, T>> {
+  using type = T;
+};
+}  // namespace detail
+
+template <class M>
+bool KeepsWholeValue(int depth) {
+  // What the general forms above load whole. A reference resolves against each copy's own
+  // objects; a shared pointer would hand every copy the same thing; other forms are not known.
+  if constexpr (std::is_arithmetic_v<M> || std::is_enum_v<M> || std::is_same_v<M, std::string> ||
+                std::is_same_v<M, Vec2> || std::is_same_v<M, Vec3> || std::is_same_v<M, Color> ||
+                detail::KeptKind<M>::value) {
+    return true;
+  } else if constexpr (requires { typename detail::ElementsOf<M>::type; }) {
+    return KeepsWholeValue<typename detail::ElementsOf<M>::type>(depth);
+  } else if constexpr (Described<M> && requires { Serializer<M>::kGeneral; }) {
+    // A record loads into the member's own defaults; the kept copy carries them too.
+    if (depth >= 8) return false;
+    for (const FieldInfo& f : TypeOf<M>().fields)
+      if (!f.keepable || !f.keepable(depth + 1)) return false;
+    return true;
+  } else {
+    return false;
+  }
+}
 
 }  // namespace tc
 

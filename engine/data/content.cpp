@@ -49,6 +49,11 @@ struct FieldPlan {
   const FieldInfo* field;
   const std::string* key;  // for the load path a reference records
   const Json* value;
+  bool keepable = false;
+  // The value the first build from this form loaded, copied into later copies while the assets
+  // it may point at are the same.
+  mutable std::shared_ptr<const void> kept;
+  mutable uint64_t keptGeneration = 0;
 };
 
 struct ComponentPlan {
@@ -392,7 +397,7 @@ bool Prepare(const Json& node, ObjectPlan& plan) {
         }
         const FieldInfo* f = cp.entry->type->FindField(key);
         if (!f) return false;
-        cp.fields.push_back({f, &key, &value});
+        cp.fields.push_back({f, &key, &value, f->keepable && f->keepable(0), nullptr, 0});
       }
     }
   }
@@ -453,8 +458,17 @@ SceneObject* BuildPlanned(World& world, const ObjectPlan& plan, SceneObject* par
       SceneObject* before = ctx.currentObject;
       ctx.currentObject = o;
       for (const FieldPlan& f : cp.fields) {
+        if (f.kept && f.keptGeneration == Assets::Generation()) {
+          f.field->put(c, f.kept.get());
+          continue;
+        }
         LoadContext::Scope sf(ctx, *f.key);
+        const size_t errorsBefore = ctx.errors().size(), fixupsBefore = ctx.PendingFixups();
         f.field->load(c, *f.value, ctx);
+        if (f.keepable && ctx.errors().size() == errorsBefore && ctx.PendingFixups() == fixupsBefore) {
+          f.kept = f.field->keep(c);
+          f.keptGeneration = Assets::Generation();
+        }
       }
       ctx.currentObject = before;
       if (cp.enabled) c->SetEnabled(*cp.enabled);

@@ -222,6 +222,9 @@ Sprite* SpriteLibrary::Add(const std::string& atlas, const std::string& name, co
   return entry.sprites[name].get();
 }
 
-void SpriteLibrary::Clear() { State().atlases.clear(); }
+void SpriteLibrary::Clear() {
+  State().atlases.clear();
+  Assets::Dropped();
+}
 
 }  // namespace tc

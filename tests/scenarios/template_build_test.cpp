@@ -1,5 +1,6 @@
 // Every template of the game's content builds the same copy from its prepared form as from its
-// JSON: the same objects, components, values and references, placed in the run's own scene.
+// JSON (its first time and later, when its plain fields are copied): the same objects,
+// components, values and references, placed in the run's own scene.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -51,8 +52,10 @@ TEST(TemplateBuild, EveryContentTemplateBuildsTheSameFromItsPreparedFormAsFromIt
       tc::Content::SetBuildPlans(true);
       const std::string firstBuild = build(name);
       const std::string fromPlan = build(name);
+      const std::string fromKept = build(name);  // plain fields copied from the previous build's
       EXPECT_EQ(firstBuild, fromJson) << name;
       EXPECT_EQ(fromPlan, fromJson) << name;
+      EXPECT_EQ(fromKept, fromJson) << name;
     }
     EXPECT_GE(tc::Content::PlannedBuilds(), plannedBefore + names.size()) << "every template has a prepared form";
   }

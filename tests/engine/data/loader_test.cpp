@@ -392,13 +392,54 @@ TEST_F(LoaderTest, ACopyBuiltFromThePreparedTemplateEqualsOneBuiltFromItsJson) {
   Content::SetBuildPlans(true);
   const std::string firstBuild = build("HolderTwo");  // the rig and the first part from JSON
   const size_t plannedBefore = Content::PlannedBuilds();
-  const std::string fromPlan = build("HolderThree");
+  const std::string fromPlan = build("HolderThree");  // loads the plain fields and keeps them
   EXPECT_EQ(Content::PlannedBuilds(), plannedBefore + 3) << "the rig and both parts from their prepared forms";
+  const std::string fromKept = build("HolderFour");  // copies the kept fields
   EXPECT_EQ(log.Count(LogLevel::Error), 0) << log.Text();
   EXPECT_NE(fromJson.find("created"), std::string::npos);
   EXPECT_NE(fromJson.find("first frame"), std::string::npos);
   EXPECT_EQ(firstBuild, fromJson);
   EXPECT_EQ(fromPlan, fromJson);
+  EXPECT_EQ(fromKept, fromJson);
+}
+
+// Kept field values hold asset pointers: once the assets they point at may be gone, a copy finds
+// its assets again, as a copy built from the JSON does.
+TEST_F(LoaderTest, AKeptFieldFindsItsAssetAgainOnceTheAssetsChange) {
+  Write("templates/chest.json", R"({"name": "Chest", "components": [{"type": "Probe", "loot": "loot", "spawn": "crate",
+    "drops": [{"item": "key"}], "title": "chest"}]})");
+  Use();
+  World world;
+  auto* chest = Assets::Find<ObjectTemplate>("chest");
+  ASSERT_NE(chest, nullptr);
+  auto build = [&] {
+    SceneObject* copy = Instantiate(*chest, {0, 0, 0});
+    return copy ? copy->GetComponent<Probe>() : nullptr;
+  };
+  for (int i = 0; i < 3; ++i) build();  // from the JSON, from the prepared form, from kept values
+  Loot* firstLoot = Assets::Find<Loot>("loot");
+  Probe* kept = build();
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->loot.Get(), firstLoot);
+  EXPECT_EQ(kept->drops.size(), 1u);
+
+  Loot other;
+  other.assetName = "loot";
+  Assets::SetProvider("data", [&](std::string_view name, std::string*) -> Asset* { return name == "loot" ? &other : nullptr; });
+  Content::SetBuildPlans(false);
+  Probe* fromJson = build();
+  Content::SetBuildPlans(true);
+  Probe* afterChange = build();
+  Probe* keptAgain = build();
+  ASSERT_NE(fromJson, nullptr);
+  ASSERT_NE(afterChange, nullptr);
+  ASSERT_NE(keptAgain, nullptr);
+  EXPECT_EQ(fromJson->loot.Get(), &other);
+  EXPECT_EQ(afterChange->loot.Get(), &other);
+  EXPECT_EQ(keptAgain->loot.Get(), &other);
+  EXPECT_EQ(keptAgain->spawn.Get(), Assets::Find<ObjectTemplate>("crate"));
+  EXPECT_EQ(keptAgain->title, "chest");
+  Use();  // the content folder's own providers again
 }
 
 // A reference left dangling names the same file and place whichever way its copy was built.
