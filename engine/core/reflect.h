@@ -42,11 +42,12 @@ struct FieldInfo {
   std::string name;
   std::function<void(void* obj, const Json& value, LoadContext& ctx)> load;
   std::function<Json(const void* obj)> save;
-  /// A copy of the field's value in `obj`, and that copy put into another object of the class:
-  /// a template built again and again loads such a field once and copies it after. Only for
-  /// fields whose `keepable` says so.
-  std::function<std::shared_ptr<const void>(const void* obj)> keep;
-  std::function<void(void* obj, const void* kept)> put;
+  /// The field's member in an object of its class. With `keep` (a copy of a member's value) and
+  /// `put` (that copy assigned to a member), a template built again and again loads such a field
+  /// once and copies it after; only for fields whose `keepable` says so.
+  std::function<void*(void* obj)> at;
+  std::shared_ptr<const void> (*keep)(const void* member) = nullptr;
+  void (*put)(void* member, const void* kept) = nullptr;
   bool (*keepable)(int depth) = nullptr;
 };
 
@@ -105,6 +106,17 @@ std::decay_t<A> ArgValue(const MethodArg& a) {
 }
 }  // namespace detail
 
+namespace detail {
+template <class M>
+std::shared_ptr<const void> KeepCopy(const void* member) {
+  return std::make_shared<const M>(*static_cast<const M*>(member));
+}
+template <class M>
+void PutCopy(void* member, const void* kept) {
+  *static_cast<M*>(member) = *static_cast<const M*>(kept);
+}
+}  // namespace detail
+
 /// Visitor that turns a Describe into a TypeInfo for class T.
 template <class T>
 class TypeBuilder {
@@ -121,10 +133,10 @@ class TypeBuilder {
     };
     f.save = [member](const void* obj) { return Serializer<M>::Save(static_cast<const T*>(obj)->*member); };
     if constexpr (std::is_copy_constructible_v<M> && std::is_copy_assignable_v<M>) {
-      f.keep = [member](const void* obj) -> std::shared_ptr<const void> {
-        return std::make_shared<const M>(static_cast<const T*>(obj)->*member);
-      };
-      f.put = [member](void* obj, const void* kept) { static_cast<T*>(obj)->*member = *static_cast<const M*>(kept); };
+      // Copying is one function per value type; only finding the member is one per field.
+      f.at = [member](void* obj) -> void* { return &(static_cast<T*>(obj)->*member); };
+      f.keep = &detail::KeepCopy<M>;
+      f.put = &detail::PutCopy<M>;
       f.keepable = &KeepsWholeValue<M>;
     }
     // A derived class may describe a field again; the last description wins.

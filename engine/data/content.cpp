@@ -459,14 +459,14 @@ SceneObject* BuildPlanned(World& world, const ObjectPlan& plan, SceneObject* par
       ctx.currentObject = o;
       for (const FieldPlan& f : cp.fields) {
         if (f.kept && f.keptGeneration == Assets::Generation()) {
-          f.field->put(c, f.kept.get());
+          f.field->put(f.field->at(c), f.kept.get());
           continue;
         }
         LoadContext::Scope sf(ctx, *f.key);
         const size_t errorsBefore = ctx.errors().size(), fixupsBefore = ctx.PendingFixups();
         f.field->load(c, *f.value, ctx);
         if (f.keepable && ctx.errors().size() == errorsBefore && ctx.PendingFixups() == fixupsBefore) {
-          f.kept = f.field->keep(c);
+          f.kept = f.field->keep(f.field->at(c));
           f.keptGeneration = Assets::Generation();
         }
       }
