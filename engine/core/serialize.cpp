@@ -56,9 +56,10 @@ void LoadContext::Error(std::string_view what) {
 std::string LoadContext::Where() const {
   if (path_.empty()) return "/";
   std::string s;
-  for (auto& p : path_) {
+  for (const Step& p : path_) {
     s += '/';
-    s += p;
+    if (p.index == kNoIndex) s += p.key;
+    else s += std::to_string(p.index);
   }
   return s;
 }

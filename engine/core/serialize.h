@@ -57,11 +57,13 @@ class LoadContext {
   /// The current JSON path, as a JSON pointer ("/objects/0/components/1/maxHp").
   std::string Where() const;
 
-  /// Enters a key or index of the JSON path for the scope's lifetime.
+  /// Enters a key or index of the JSON path for the scope's lifetime. The key's text must
+  /// outlive the scope (a literal, a key of the JSON being read): every field a load reads
+  /// enters one, so the path keeps views and makes its text only when asked.
   class Scope {
    public:
-    Scope(LoadContext& c, std::string_view key) : c_(c) { c_.path_.emplace_back(key); }
-    Scope(LoadContext& c, size_t index) : c_(c) { c_.path_.push_back(std::to_string(index)); }
+    Scope(LoadContext& c, std::string_view key) : c_(c) { c_.Enter({key, kNoIndex}); }
+    Scope(LoadContext& c, size_t index) : c_(c) { c_.Enter({{}, index}); }
     ~Scope() { c_.path_.pop_back(); }
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
@@ -91,8 +93,18 @@ class LoadContext {
   void ErrorWithPlace(std::string text) { errors_.push_back(std::move(text)); }
 
  private:
+  static constexpr size_t kNoIndex = static_cast<size_t>(-1);
+  struct Step {
+    std::string_view key;
+    size_t index;  // kNoIndex for a key
+  };
+  void Enter(Step step) {
+    if (path_.capacity() == 0) path_.reserve(16);
+    path_.push_back(step);
+  }
+
   std::string file_;
-  std::vector<std::string> path_;
+  std::vector<Step> path_;
   std::vector<std::string> errors_;
   std::vector<std::function<void(LoadContext&)>> fixups_;
   friend class Scope;
