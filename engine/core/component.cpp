@@ -17,10 +17,6 @@ void Component::SetEnabled(bool on) {
   if (object_) object_->world().RefreshLiveState(this);
 }
 
-bool Component::IsActiveAndEnabled() const {
-  return enabled_ && object_ && object_->activeInHierarchy() && !markedForDestroy_;
-}
-
 void Component::Schedule(std::string_view method, float seconds) { world().ScheduleCall(this, method, seconds, 0); }
 
 void Component::ScheduleRepeating(std::string_view method, float first, float period) {

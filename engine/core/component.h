@@ -71,7 +71,7 @@ class Component {
   bool IsEnabled() const { return enabled_; }
   /// Enables or disables; raises Enabled/Disabled when active-and-enabled changes.
   void SetEnabled(bool on);
-  bool IsActiveAndEnabled() const;
+  bool IsActiveAndEnabled() const;  // inline, with SceneObject
   bool IsMarkedForDestroy() const { return markedForDestroy_; }
   bool IsCreated() const { return created_; }
   /// The CallbackBits of its class, kept when it was attached.

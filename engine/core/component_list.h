@@ -32,6 +32,10 @@ class ComponentList {
   Component* operator[](size_t i) const { return entries_[i].component; }
   /// The component in slot `i` when it is to be called, else null (holes too).
   Component* Callable(size_t i) const { return entries_[i].callable ? entries_[i].component : nullptr; }
+  /// Starts fetching slot `i`'s component when it is to be called (a walk asks a few ahead).
+  void Prefetch(size_t i) const {
+    if (entries_[i].callable) __builtin_prefetch(entries_[i].component);
+  }
   /// Components in the list, holes not counted.
   size_t size() const { return entries_.size() - holes_; }
   bool empty() const { return size() == 0; }

@@ -181,17 +181,12 @@ Affine2 SceneObject::LocalMatrix() const {
   return Affine2::Compose(localPosition_.xy(), localRotation_, {localScale_.x, localScale_.y});
 }
 
-const Affine2& SceneObject::WorldMatrix() const {
-  if (worldDirty_) {
-    worldCache_ = parent_ ? parent_->WorldMatrix() * LocalMatrix() : LocalMatrix();
-    worldDirty_ = false;
-  }
-  return worldCache_;
+void SceneObject::ComputeWorldMatrix() const {
+  worldCache_ = parent_ ? parent_->WorldMatrix() * LocalMatrix() : LocalMatrix();
+  worldDirty_ = false;
 }
 
-Vec3 SceneObject::position() const {
-  // A root's world position is its local one, without building its world matrix.
-  if (!parent_) return localPosition_;
+Vec3 SceneObject::ChildPosition() const {
   const Affine2& m = WorldMatrix();
   float z = localPosition_.z;
   for (const SceneObject* o = parent_; o; o = o->parent_) z += o->localPosition_.z;

@@ -58,13 +58,17 @@ class SceneObject {
   void SetLocalScale(Vec3 s);
   void SetLocalPose(Vec3 p, float degrees);
 
-  Vec3 position() const;
+  /// World position; a root's is its local one, read without building its world matrix.
+  Vec3 position() const { return parent_ ? ChildPosition() : localPosition_; }
   void SetPosition(Vec3 worldPosition);
   /// World rotation about z in degrees.
   float rotation() const;
   void SetRotation(float worldDegrees);
   Vec2 lossyScale() const { return WorldMatrix().Scale(); }
-  const Affine2& WorldMatrix() const;
+  const Affine2& WorldMatrix() const {
+    if (worldDirty_) ComputeWorldMatrix();
+    return worldCache_;
+  }
   Affine2 LocalMatrix() const;
   Vec2 TransformPoint(Vec2 local) const { return WorldMatrix().Apply(local); }
   Vec2 InverseTransformPoint(Vec2 world) const { return WorldMatrix().Inverse().Apply(world); }
@@ -164,6 +168,8 @@ class SceneObject {
   void TreeChanged();
   void MarkTransformDirty();
   void NoteVersionSeen() const;
+  void ComputeWorldMatrix() const;
+  Vec3 ChildPosition() const;
   void UpdateActiveInHierarchy(bool parentActive);
 
   World* world_;
@@ -200,6 +206,10 @@ class SceneObject {
   uint64_t transformVersion_ = 0;
   uint64_t treeVersion_ = 0;
 };
+
+inline bool Component::IsActiveAndEnabled() const {
+  return enabled_ && object_ && object_->activeInHierarchy() && !markedForDestroy_;
+}
 
 template <class T>
 T* Component::GetComponent() const {

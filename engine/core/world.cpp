@@ -556,6 +556,18 @@ void World::RunFirstFrames() {
   firstFramePass_ = nullptr;
 }
 
+// The list says whom to call, so the components left out are not read at all; and as the
+// components lie apart on the heap, the next few to be called are fetched while one runs.
+template <void (Component::*Phase)()>
+void World::CallEach(const ComponentList& list) {
+  constexpr size_t kAhead = 4;
+  const size_t n = list.slots();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) list.Prefetch(i + kAhead);
+    if (Component* c = list.Callable(i)) (c->*Phase)();
+  }
+}
+
 template <class F>
 void World::WalkSystems(F&& phase) {
   // Systems may create systems; each phase walks the list as it stood when the phase began.
@@ -567,10 +579,7 @@ void World::WalkSystems(F&& phase) {
 
 void World::RunPhysicsStep() {
   Time::inPhysicsStep = true;
-  // The list says whom to call, so the components left out are not read at all.
-  const size_t n = physicsList_.slots();
-  for (size_t i = 0; i < n; ++i)
-    if (Component* c = physicsList_.Callable(i)) c->PhysicsStep();
+  CallEach<&Component::PhysicsStep>(physicsList_);
   WalkSystems([](WorldSystem& sys) { sys.Step(Time::kFixedDeltaTime); });
   Time::inPhysicsStep = false;
   ++gPhysicsSteps;
@@ -598,9 +607,7 @@ void World::RunFrame(float realSeconds) {
     RunPhysicsStep();
   }
 
-  const size_t n = frameList_.slots();
-  for (size_t i = 0; i < n; ++i)
-    if (Component* c = frameList_.Callable(i)) c->Frame();
+  CallEach<&Component::Frame>(frameList_);
   RunDelayedCalls();
   RunRoutines(false);
   WalkSystems([](WorldSystem& sys) { sys.Render(); });

@@ -197,6 +197,8 @@ class World {
   void AddSystem(std::type_index key, std::unique_ptr<WorldSystem> s);
   template <class F>
   void WalkSystems(F&& phase);
+  template <void (Component::*Phase)()>
+  void CallEach(const ComponentList& list);
   void RunFirstFrames();
   void RunPhysicsStep();
   void RunDelayedCalls();
