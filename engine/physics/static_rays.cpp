@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "engine/core/project_settings.h"
@@ -112,8 +113,10 @@ bool StaticRays::Ready(Vec2 lower, Vec2 upper, uint32_t layerMask) {
   return s.collider && (layerMask & f->GetFilterData().categoryBits) && (triggers || !f->IsSensor());
 }
 
-[[gnu::always_inline]] inline RaycastHit2D StaticRays::Resolve(const Shape* const* near, int met, const Segment& seg, Vec2 origin, Vec2 direction,
-                                 float length, uint32_t layerMask) {
+template <class Test>
+[[gnu::always_inline]] inline RaycastHit2D StaticRays::Resolve(const Shape* const* near, int met, const Segment& seg,
+                                                               Vec2 origin, Vec2 direction, float length,
+                                                               uint32_t layerMask, Test&& test) {
   // A shape's own test gives the same fraction whatever the cast has clipped the ray to by then
   // (as long as the clip is not short of it), so the closest hit among those in reach is the
   // cast's, unless another comes within a hair of it or it lies at fraction 0: then the order the
@@ -128,7 +131,7 @@ bool StaticRays::Ready(Vec2 lower, Vec2 upper, uint32_t layerMask) {
   b2RayCastOutput closest{}, output;
   float next = 2;  // the fraction of the second closest hit
   for (int i = 0; i < met; ++i) {
-    if (!near[i]->fixture->RayCast(&output, input, 0)) continue;
+    if (!test(i, input, output)) continue;
     if (!best || output.fraction < closest.fraction) {
       if (best) next = closest.fraction;
       best = near[i];
@@ -173,8 +176,50 @@ RaycastHit2D StaticRays::Raycast(Vec2 origin, Vec2 direction, float length, uint
       if (const Shape& s = statics_[columnShapes_[i]]; s.column == c || c == first) consider(s);
   for (const Shape& s : moving_) consider(s);
   if (met > kMost) return Cast(origin, direction, length, layerMask);
-  return Resolve(near, met, seg, origin, direction, length, layerMask);
+  return Resolve(near, met, seg, origin, direction, length, layerMask,
+                 [&](int i, const b2RayCastInput& input, b2RayCastOutput& output) { return near[i]->fixture->RayCast(&output, input, 0); });
 }
+
+namespace {
+
+// Whether a polygon on an unturned body has only sides facing along the axes (a box square to
+// the world); then its bounds across x, where rays straight down pass its sides' tests.
+bool SquareBox(const b2Fixture& f, float& left, float& right) {
+  const b2Shape* shape = f.GetShape();
+  if (shape->GetType() != b2Shape::e_polygon) return false;
+  const b2Rot& q = f.GetBody()->GetTransform().q;
+  if (q.c != 1 || q.s != 0) return false;
+  const auto& polygon = *static_cast<const b2PolygonShape*>(shape);
+  left = -FLT_MAX;
+  right = FLT_MAX;
+  for (int32 i = 0; i < polygon.m_count; ++i) {
+    const b2Vec2 n = polygon.m_normals[i];
+    // (A normal made by normalising may fall a float step short of 1; its sign is what counts.)
+    if (n.y == 0 && n.x > 0) right = std::min(right, polygon.m_vertices[i].x);
+    else if (n.y == 0 && n.x < 0) left = std::max(left, polygon.m_vertices[i].x);
+    else if (!(n.x == 0 && n.y != 0)) return false;
+  }
+  return true;
+}
+
+// Whether every ray of a row down from `top` to `bottom` meets the square box at the same
+// fraction and with the same normal wherever it starts over it. Box2D's test of a ray against a
+// polygon works in the body's frame: unturned, a ray's start there is (x - px, top - py), exactly,
+// wherever neither part is 0. A side facing along x then has no ray direction across it
+// (denominator 0) and only rejects a ray starting beyond it; a side facing along y gives the same
+// numerator and denominator for every ray of the row, so the same entry and exit fractions, as
+// long as neither is 0 (a zero's sign there would follow x).
+bool RowMeetsAlike(const b2Fixture& f, float top, float bottom) {
+  const auto& polygon = *static_cast<const b2PolygonShape*>(f.GetShape());
+  const float py = f.GetBody()->GetTransform().p.y;
+  const float ay = top - py, by = bottom - py;
+  if (ay == 0 || by == 0 || by - ay == 0) return false;
+  for (int32 i = 0; i < polygon.m_count; ++i)
+    if (polygon.m_normals[i].x == 0 && polygon.m_vertices[i].y - ay == 0) return false;
+  return true;
+}
+
+}  // namespace
 
 bool StaticRays::StartRow(std::span<const float> xs, float top, float length, uint32_t layerMask) {
   // The row's segments, and a box around them all: the shapes in it are the only ones any of
@@ -191,14 +236,21 @@ bool StaticRays::StartRow(std::span<const float> xs, float top, float length, ui
   if (!Ready(lower, upper, layerMask)) return false;
   const bool triggers = ProjectSettings::Current().queriesHitTriggers;
   row_.clear();
+  const auto add = [&](const Shape& s) {
+    RowShape& r = row_.emplace_back();
+    r.shape = &s;
+    // The rays of a row share their start's y and their end's (top less length).
+    r.square = SquareBox(*s.fixture, r.left, r.right) && RowMeetsAlike(*s.fixture, rowSegments_[0].p1.y, rowSegments_[0].p2.y);
+    r.px = s.fixture->GetBody()->GetTransform().p.x;
+  };
   const int32_t first = ColumnOf(lower.x), last = ColumnOf(upper.x);
   const uint32_t* start = columnStart_.data();
   for (int32_t c = first; c <= last; ++c)
     for (uint32_t i = start[c], n = start[c + 1]; i < n; ++i)
       if (const Shape& s = statics_[columnShapes_[i]]; (s.column == c || c == first) && Wanted(s, lower, upper, layerMask, triggers))
-        row_.push_back(&s);
+        add(s);
   for (const Shape& s : moving_)
-    if (Wanted(s, lower, upper, layerMask, triggers)) row_.push_back(&s);
+    if (Wanted(s, lower, upper, layerMask, triggers)) add(s);
   return true;
 }
 
@@ -207,14 +259,35 @@ RaycastHit2D StaticRays::RowRay(size_t i, float length, uint32_t layerMask) {
   // find them on its own.
   const Segment& seg = rowSegments_[i];
   const Shape* near[kMost];
+  RowShape* rows[kMost];
   int met = 0;
-  for (const Shape* s : row_) {
+  for (RowShape& r : row_) {
+    const Shape* s = r.shape;
     if (!Touch(s->lower, s->upper, seg.lower, seg.upper)) continue;
-    if (met < kMost) near[met] = s;
+    if (met < kMost) {
+      near[met] = s;
+      rows[met] = &r;
+    }
     ++met;
   }
   if (met > kMost) return Cast(seg.p1, {0, -1}, length, layerMask);
-  return Resolve(near, met, seg, seg.p1, {0, -1}, length, layerMask);
+  return Resolve(near, met, seg, seg.p1, {0, -1}, length, layerMask,
+                 [&](int k, const b2RayCastInput& input, b2RayCastOutput& output) {
+                   RowShape& r = *rows[k];
+                   const float ax = seg.p1.x - r.px;
+                   if (!r.square || ax == 0) return r.shape->fixture->RayCast(&output, input, 0);
+                   if (!(r.left <= ax && ax <= r.right)) return false;
+                   if (r.known == 0) {
+                     const bool hit = r.shape->fixture->RayCast(&output, input, 0);
+                     r.known = hit ? 1 : -1;
+                     r.fraction = output.fraction;
+                     r.normal = {output.normal.x, output.normal.y};
+                     return hit;
+                   }
+                   output.fraction = r.fraction;
+                   output.normal = {r.normal.x, r.normal.y};
+                   return r.known > 0;
+                 });
 }
 
 }  // namespace tc

@@ -62,8 +62,9 @@ class StaticRays {
   bool Wanted(const Shape& s, Vec2 lower, Vec2 upper, uint32_t layerMask, bool triggers) const;
   /// The ray's answer from the `met` shapes in its reach (at most kMost), or the cast's where
   /// their order would decide.
+  template <class Test>
   RaycastHit2D Resolve(const Shape* const* near, int met, const Segment& seg, Vec2 origin, Vec2 direction, float length,
-                       uint32_t layerMask);
+                       uint32_t layerMask, Test&& test);
   void Gather(uint64_t shapesVersion, uint32_t layerMask);
   /// Finds the shapes a row of rays down can meet; false: each is asked as a ray on its own.
   bool StartRow(std::span<const float> xs, float top, float length, uint32_t layerMask);
@@ -85,7 +86,19 @@ class StaticRays {
   uint32_t movingMask_ = 0;
   bool covered_ = false;        // the world's index answers rays on `movingMask_`
   std::vector<b2Fixture*> found_;
-  std::vector<const Shape*> row_;  // a row's shapes in reach
+  // A row's shapes in reach. A box square to the world (on an unturned body, every side facing
+  // along an axis) is met by every ray of the row that starts over it at the same fraction: its
+  // test is made once, and the rays after it read its answer (`known`).
+  struct RowShape {
+    const Shape* shape;
+    bool square = false;
+    int8_t known = 0;  // 0: not tested yet; 1: hit (`hit`), -1: missed
+    float px = 0;          // the body's x
+    float left = 0, right = 0;  // the rays starting between these, less px, meet it alike
+    float fraction = 0;
+    Vec2 normal;
+  };
+  std::vector<RowShape> row_;
   std::vector<Segment> rowSegments_;
   uint64_t answered_ = 0, cast_ = 0;
 };
