@@ -539,14 +539,18 @@ uint32_t Animator::NextStamp(uint32_t& stamp, std::vector<Value>& samples) {
   return stamp;
 }
 
-bool Animator::FindSpans(const AnimationClip& clip, float t) {
+bool Animator::FindSpans(const AnimationClip& clip, float t, std::vector<KeySpan>& spans) {
   if (!shortcutsEnabled || clip.keyGroupOf.size() != clip.tracks.size()) return false;
-  spans_.resize(clip.keyGroupLeads.size());
-  for (size_t g = 0; g < spans_.size(); ++g) {
+  spans.resize(clip.keyGroupLeads.size());
+  for (size_t g = 0; g < spans.size(); ++g) {
     const auto& keys = clip.tracks[static_cast<size_t>(clip.keyGroupLeads[g])].keys;
-    if (!keys.empty()) spans_[g] = FindSpan(keys, t);
+    if (!keys.empty()) spans[g] = FindSpan(keys, t);
   }
   return true;
+}
+
+bool Animator::PosesInTurn(const AnimationClip& clip) const {
+  return shortcutsEnabled && callingBindings_ == 0 && clip.keyGroupOf.size() == clip.tracks.size();
 }
 
 void Animator::SampleClip(const AnimationClip& clip, const ClipPlan& plan, double time, uint32_t stamp,
@@ -554,7 +558,7 @@ void Animator::SampleClip(const AnimationClip& clip, const ClipPlan& plan, doubl
   if (out.size() < bindings_.size()) out.resize(bindings_.size());
   const float t = static_cast<float>(LocalTime(clip, time));
   const std::vector<int>& idx = plan.bindingOf;
-  const bool grouped = FindSpans(clip, t);
+  const bool grouped = FindSpans(clip, t, spans_);
   for (size_t i = 0; i < clip.tracks.size() && i < idx.size(); ++i) {
     if (idx[i] < 0) continue;
     Value& v = out[static_cast<size_t>(idx[i])];
@@ -567,20 +571,72 @@ void Animator::SampleClip(const AnimationClip& clip, const ClipPlan& plan, doubl
 
 void Animator::PoseOneClip(const AnimationClip& clip, const ClipPlan& plan, double time) {
   const float t = static_cast<float>(LocalTime(clip, time));
-  FindSpans(clip, t);
-  const size_t planned = plan.trackFor.size();
-  for (size_t i = 0; i < bindings_.size(); ++i) {
-    Binding& bind = bindings_[i];
+  FindSpans(clip, t, spans_);
+  // Plain pointers: these writes call nothing that could change the lists, and the compiler
+  // would otherwise fetch each list again after every write.
+  Binding* const binds = bindings_.data();
+  const size_t count = bindings_.size(), planned = plan.trackFor.size();
+  const int* const trackFor = plan.trackFor.data();
+  const ClipTrack* const tracks = clip.tracks.data();
+  const int* const groupOf = clip.keyGroupOf.data();
+  const KeySpan* const spans = spans_.data();
+  for (size_t i = 0; i < count; ++i) {
+    Binding& bind = binds[i];
     if (!bind.ok) continue;
-    const int track = i < planned ? plan.trackFor[i] : -1;
+    const int track = i < planned ? trackFor[i] : -1;
     if (track < 0) {
       WriteRest(bind);
       continue;
     }
     Value v;
     const size_t k = static_cast<size_t>(track);
-    SampleTrack(clip.tracks[k], spans_[static_cast<size_t>(clip.keyGroupOf[k])], v.v, v.sprite, v.flag);
+    SampleTrack(tracks[k], spans[static_cast<size_t>(groupOf[k])], v.v, v.sprite, v.flag);
     Write(bind, v);
+  }
+}
+
+void Animator::PoseFade(const AnimationClip& a, const ClipPlan& pa, const AnimationClip& b, const ClipPlan& pb,
+                        float w) {
+  FindSpans(a, static_cast<float>(LocalTime(a, current_.time)), spans_);
+  FindSpans(b, static_cast<float>(LocalTime(b, next_.time)), spansB_);
+  // One side as plain pointers (see PoseOneClip): its sample, or the rest value where that
+  // clip does not key the property.
+  struct Side {
+    const int* trackFor;
+    size_t planned;
+    const ClipTrack* tracks;
+    const int* groupOf;
+    const KeySpan* spans;
+    bool Sample(size_t i, const Binding& bind, Value& v) const {
+      const int track = i < planned ? trackFor[i] : -1;
+      if (track < 0) {
+        std::copy(bind.rest, bind.rest + 4, v.v);
+        v.sprite = bind.restSprite;
+        v.flag = bind.restFlag;
+        return false;
+      }
+      const size_t k = static_cast<size_t>(track);
+      SampleTrack(tracks[k], spans[static_cast<size_t>(groupOf[k])], v.v, v.sprite, v.flag);
+      return true;
+    }
+  };
+  const Side sa{pa.trackFor.data(), pa.trackFor.size(), a.tracks.data(), a.keyGroupOf.data(), spans_.data()};
+  const Side sb{pb.trackFor.data(), pb.trackFor.size(), b.tracks.data(), b.keyGroupOf.data(), spansB_.data()};
+  Binding* const binds = bindings_.data();
+  const size_t count = bindings_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Binding& bind = binds[i];
+    if (!bind.ok) continue;
+    Value va, vb;
+    const bool hasA = sa.Sample(i, bind, va), hasB = sb.Sample(i, bind, vb);
+    if (!hasA && !hasB) {
+      WriteRest(bind);
+      continue;
+    }
+    Value out = w >= 0.5f ? vb : va;
+    if (!AnimationClip::IsDiscrete(bind.property))
+      for (int c = 0; c < 4; ++c) out.v[c] = va.v[c] + (vb.v[c] - va.v[c]) * w;
+    Write(bind, out);
   }
 }
 
@@ -590,9 +646,10 @@ void Animator::ApplyPose() {
   // Bind first: sampling a new clip can add bindings. The lists stay put in their map.
   const ClipPlan* ia = a ? &BindingsOf(current_, *a) : nullptr;
   const ClipPlan* ib = b ? &BindingsOf(next_, *b) : nullptr;
-  // Nothing to fade, and no write that can call out: no samples need keeping.
-  if (a && !b && callingBindings_ == 0 && shortcutsEnabled && a->keyGroupOf.size() == a->tracks.size())
-    return PoseOneClip(*a, *ia, current_.time);
+  // No write that can call out: no samples need keeping.
+  if (a && !b && PosesInTurn(*a)) return PoseOneClip(*a, *ia, current_.time);
+  const float w = fadeDuration_ > 0 ? Clamp01(fadeTime_ / fadeDuration_) : 0;
+  if (a && b && PosesInTurn(*a) && PosesInTurn(*b)) return PoseFade(*a, *ia, *b, *ib, w);
   // A new stamp tells this pose's samples from older ones (a pose written from inside a write,
   // an object switched on, starts its own and is what the rest of this one then reads).
   const uint32_t stampA = NextStamp(stampA_, sampleA_);
@@ -614,7 +671,6 @@ void Animator::ApplyPose() {
   if (!shortcutsEnabled) sampleB_.assign(bindings_.size(), Value{});
   if (sampleB_.size() < bindings_.size()) sampleB_.resize(bindings_.size());
   SampleClip(*b, *ib, next_.time, stampB, sampleB_);
-  const float w = fadeDuration_ > 0 ? Clamp01(fadeTime_ / fadeDuration_) : 0;
   for (size_t i = 0; i < bindings_.size(); ++i) {
     Binding& bind = bindings_[i];
     if (!bind.ok) continue;

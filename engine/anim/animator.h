@@ -175,11 +175,15 @@ class Animator : public Component {
   static uint32_t NextStamp(uint32_t& stamp, std::vector<Value>& samples);
   void SampleClip(const AnimationClip& clip, const ClipPlan& plan, double time, uint32_t stamp,
                   std::vector<Value>& out);
-  /// The spans of the clip's key groups at `t` into `spans_`; false when the clip has none.
-  bool FindSpans(const AnimationClip& clip, float t);
+  /// The spans of the clip's key groups at `t` into `spans`; false when the clip has none.
+  static bool FindSpans(const AnimationClip& clip, float t, std::vector<KeySpan>& spans);
+  /// Whether a pose of `clip` may sample and write each binding in turn (no samples kept).
+  bool PosesInTurn(const AnimationClip& clip) const;
   void ApplyPose();
   /// One clip and no write with side effects: each binding sampled and written in turn.
   void PoseOneClip(const AnimationClip& clip, const ClipPlan& plan, double time);
+  /// The same during a cross-fade, the two sides blended by weight `w`.
+  void PoseFade(const AnimationClip& a, const ClipPlan& pa, const AnimationClip& b, const ClipPlan& pb, float w);
   /// False only when culling is asked for and the object is well outside the main camera's view.
   bool NearView() const;
   void Write(Binding& b, const Value& v) { Write(b, v.v, v.sprite, v.flag); }
@@ -214,7 +218,7 @@ class Animator : public Component {
   // Bindings whose writes can call out (an object switched on, a field set): while there are
   // any, a pose samples every track before it writes, as a write may pose again from inside.
   int callingBindings_ = 0;
-  std::vector<KeySpan> spans_;
+  std::vector<KeySpan> spans_, spansB_;
   std::vector<Value> sampleA_, sampleB_;
   // The stamp of the latest samples in each (`Value::stamp`).
   uint32_t stampA_ = 0, stampB_ = 0;
