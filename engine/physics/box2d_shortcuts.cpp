@@ -33,42 +33,33 @@ namespace {
 using TimeOfImpactFn = void (*)(b2TOIOutput*, const b2TOIInput*);
 using TestOverlapFn = bool (*)(const b2Shape*, int32, const b2Shape*, int32, const b2Transform&, const b2Transform&);
 
+// The next definition of `symbol` after ours: the library's. Without it nothing can stand in.
+void* LibrarySymbol(const char* symbol, const char* name) {
+  void* found = dlsym(RTLD_NEXT, symbol);
+  if (!found) {
+    std::fprintf(stderr, "libbox2d's %s not found: %s\n", name, dlerror());
+    std::abort();
+  }
+  return found;
+}
+
 TestOverlapFn LibraryTestOverlap() {
-  static const TestOverlapFn f = [] {
-    void* found = dlsym(RTLD_NEXT, "_Z13b2TestOverlapPK7b2ShapeiS1_iRK11b2TransformS4_");
-    if (!found) {
-      std::fprintf(stderr, "libbox2d's b2TestOverlap not found: %s\n", dlerror());
-      std::abort();
-    }
-    return reinterpret_cast<TestOverlapFn>(found);
-  }();
+  static const auto f = reinterpret_cast<TestOverlapFn>(
+      LibrarySymbol("_Z13b2TestOverlapPK7b2ShapeiS1_iRK11b2TransformS4_", "b2TestOverlap"));
   return f;
 }
 
 using AddPairFn = void (*)(b2ContactManager*, void*, void*);
 
 AddPairFn LibraryAddPair() {
-  static const AddPairFn f = [] {
-    void* found = dlsym(RTLD_NEXT, "_ZN16b2ContactManager7AddPairEPvS0_");
-    if (!found) {
-      std::fprintf(stderr, "libbox2d's b2ContactManager::AddPair not found: %s\n", dlerror());
-      std::abort();
-    }
-    return reinterpret_cast<AddPairFn>(found);
-  }();
+  static const auto f = reinterpret_cast<AddPairFn>(
+      LibrarySymbol("_ZN16b2ContactManager7AddPairEPvS0_", "b2ContactManager::AddPair"));
   return f;
 }
 
 TimeOfImpactFn LibraryTimeOfImpact() {
-  // The next definition after ours: the library's.
-  static const TimeOfImpactFn f = [] {
-    void* found = dlsym(RTLD_NEXT, "_Z14b2TimeOfImpactP11b2TOIOutputPK10b2TOIInput");
-    if (!found) {
-      std::fprintf(stderr, "libbox2d's b2TimeOfImpact not found: %s\n", dlerror());
-      std::abort();
-    }
-    return reinterpret_cast<TimeOfImpactFn>(found);
-  }();
+  static const auto f = reinterpret_cast<TimeOfImpactFn>(
+      LibrarySymbol("_Z14b2TimeOfImpactP11b2TOIOutputPK10b2TOIInput", "b2TimeOfImpact"));
   return f;
 }
 

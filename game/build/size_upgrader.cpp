@@ -50,22 +50,26 @@ void SizeUpgrader::SizeUp(int sizeIdx) {
     if (ActionLaunchProjectile* launcher = p.Get()) launcher->directionalForce += d.extraProjectileLaunchForce;
 }
 
+namespace {
+// The sign of x is the hero's facing; growth keeps it. (A plain function: a lambda kept in a
+// coroutine's frame gives that frame a type without linkage.)
+void ScaleKeepingFacing(SceneObject* hero, float s) {
+  if (hero) hero->SetLocalScale({std::copysign(s, hero->localScale().x), s, 1});
+}
+}  // namespace
+
 Routine SizeUpgrader::GrowHero(float target) {
   SceneObject* hero = player.Get();
   if (!hero) co_return;
   float current = std::fabs(hero->localScale().x);
   const float rate = scaleTime > 0 ? (target - current) / scaleTime : 0;
-  // The sign of x is the hero's facing; growth keeps it.
-  auto apply = [this](float s) {
-    if (SceneObject* h = player.Get()) h->SetLocalScale({std::copysign(s, h->localScale().x), s, 1});
-  };
   while (true) {
     if (!(target > current) || rate <= 0) {
-      apply(target);
+      ScaleKeepingFacing(player.Get(), target);
       co_return;
     }
     current += Time::kFixedDeltaTime * rate;
-    apply(current);
+    ScaleKeepingFacing(player.Get(), current);
     co_await NextPhysicsStep();
   }
 }

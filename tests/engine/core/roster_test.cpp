@@ -107,7 +107,9 @@ TEST_F(RosterTest, FindAllAgreesWithASweepThroughMakingAndDestroying) {
       for (uint32_t k = 0, n = 1 + next(3); k < n; ++k) Make(o, static_cast<int>(next(3)));
     }
     // Before the first look-up of Derived the world has only seen Plain asked for.
-    if (round == 0) EXPECT_EQ(world.FindAll<Plain>(), Sweep<Plain>(made));
+    if (round == 0) {
+      EXPECT_EQ(world.FindAll<Plain>(), Sweep<Plain>(made));
+    }
     const int kills = round % 5 == 4 ? 40 : 5;
     for (int i = 0; i < kills && !made.empty(); ++i) {
       const Made& m = made[next(static_cast<uint32_t>(made.size()))];

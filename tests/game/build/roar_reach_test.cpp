@@ -39,9 +39,9 @@ TEST_P(RoarReach, TheWaveHitsAStandingEnemyInFront) {
 INSTANTIATE_TEST_SUITE_P(KindsAndDistances, RoarReach,
                          ::testing::Combine(::testing::Values("guard", "soldier", "brute", "canister", "mech", "rival_rex"),
                                             ::testing::Values(3.5f, 5.0f, 7.0f, 9.0f)),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param)) + "_at_" +
-                                  std::to_string(static_cast<int>(std::get<1>(info.param) * 10));
+                         [](const auto& param) {
+                           return std::string(std::get<0>(param.param)) + "_at_" +
+                                  std::to_string(static_cast<int>(std::get<1>(param.param) * 10));
                          });
 
 }  // namespace

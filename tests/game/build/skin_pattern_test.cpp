@@ -100,7 +100,9 @@ TEST_F(SkinPatternTest, EachPatternShowsOnEverySkinPieceAndPlainShowsNone) {
       }
     }
     // The big pieces (torso, neck, tail, thighs, shins...) all carry some of the motif.
-    if (c.drawn) EXPECT_GE(patternedPieces, 8);
+    if (c.drawn) {
+      EXPECT_GE(patternedPieces, 8);
+    }
   }
 }
 
@@ -110,8 +112,9 @@ TEST_F(SkinPatternTest, DressingAgainAfterAChangeOfPatternLeavesNothingOfTheOldO
   for (const Piece& p : Pieces()) {
     SCOPED_TRACE(p.renderer->object().name);
     EXPECT_EQ(p.renderer->GetSprite()->assetName.find("stripes"), std::string::npos);
-    if (IsSkinPiece(p.renderer->object().name))
+    if (IsSkinPiece(p.renderer->object().name)) {
       EXPECT_NE(p.renderer->GetSprite()->assetName.find("spots"), std::string::npos);
+    }
   }
   Dress("plain");
   for (const Piece& p : Pieces()) EXPECT_EQ(p.renderer->GetSprite(), p.plain) << p.renderer->object().name;

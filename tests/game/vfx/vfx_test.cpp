@@ -239,7 +239,9 @@ TEST_F(HeroVx, HurtSoundsOnlyFromTheThresholdOnAndDeathHasItsOwnSound) {
     Damage d = Packet(c.damage);
     hero->TakeDamage(d);
     EXPECT_EQ(audio.playLog().size() - before, c.sounds ? 1u : 0u) << c.damage;
-    if (c.sounds) EXPECT_TRUE(Played().back() == "ouch" || Played().back() == "ow");
+    if (c.sounds) {
+      EXPECT_TRUE(Played().back() == "ouch" || Played().back() == "ow");
+    }
   }
   Damage killer = Packet(1000);
   hero->TakeDamage(killer);
@@ -695,7 +697,9 @@ TEST_F(Landing, TheLandingAfterASmashIsTheSmashsFromAnyHeightAndOnlyWithinItsWin
     Frames(90);
     EXPECT_EQ(smashRings() - smashes, c.smashRing ? 1 : 0) << c.height << " " << c.waitBefore;
     EXPECT_EQ(Rings() - rings, c.landingRing ? 1 : 0) << c.height << " " << c.waitBefore;
-    if (c.smashRing) EXPECT_NEAR(shaker->trauma, 0.6f, 1e-4f);
+    if (c.smashRing) {
+      EXPECT_NEAR(shaker->trauma, 0.6f, 1e-4f);
+    }
     world.Destroy(&landing->object());
     Frames(1);
   }
