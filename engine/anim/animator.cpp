@@ -39,6 +39,21 @@ double LocalTime(const AnimationClip& clip, double t) {
 
 bool Near(float a, float b) { return std::fabs(a - b) <= 1e-6f * std::max(1.0f, std::fabs(a)); }
 
+// Puts the keyed axes of a pair (x and y, or one of them, read in that order from `v`) into
+// `into`; true when one of them really changes, so unchanged objects keep their versions.
+bool TakeAxes(Vec3& into, const float* v, bool x, bool y) {
+  bool changed = false;
+  if (x) {
+    changed |= !Near(into.x, *v);
+    into.x = *v++;
+  }
+  if (y) {
+    changed |= !Near(into.y, *v);
+    into.y = *v;
+  }
+  return changed;
+}
+
 // Where `t` (seconds into the clip) falls among keys `k` (not empty).
 KeySpan FindSpan(const std::vector<Keyframe>& k, float t) {
   KeySpan s;
@@ -702,37 +717,23 @@ inline void Animator::Write(Binding& b, const float* v, Sprite* sprite, bool fla
   if (!o) return;
   // Only real changes are written, so untouched objects keep their transform versions.
   switch (b.property) {
-    case AnimProperty::Position: {
-      const Vec3 p = o->localPosition();
-      if (!Near(p.x, v[0]) || !Near(p.y, v[1])) o->SetLocalPosition({v[0], v[1], p.z});
-      return;
-    }
-    case AnimProperty::PositionX: {
-      const Vec3 p = o->localPosition();
-      if (!Near(p.x, v[0])) o->SetLocalPosition({v[0], p.y, p.z});
-      return;
-    }
+    case AnimProperty::Position:
+    case AnimProperty::PositionX:
     case AnimProperty::PositionY: {
-      const Vec3 p = o->localPosition();
-      if (!Near(p.y, v[0])) o->SetLocalPosition({p.x, v[0], p.z});
+      Vec3 p = o->localPosition();
+      if (TakeAxes(p, v, b.property != AnimProperty::PositionY, b.property != AnimProperty::PositionX))
+        o->SetLocalPosition(p);
       return;
     }
     case AnimProperty::Rotation:
       if (!Near(o->localRotation(), v[0])) o->SetLocalRotation(v[0]);
       return;
-    case AnimProperty::Scale: {
-      const Vec3 s = o->localScale();
-      if (!Near(s.x, v[0]) || !Near(s.y, v[1])) o->SetLocalScale({v[0], v[1], s.z});
-      return;
-    }
-    case AnimProperty::ScaleX: {
-      const Vec3 s = o->localScale();
-      if (!Near(s.x, v[0])) o->SetLocalScale({v[0], s.y, s.z});
-      return;
-    }
+    case AnimProperty::Scale:
+    case AnimProperty::ScaleX:
     case AnimProperty::ScaleY: {
-      const Vec3 s = o->localScale();
-      if (!Near(s.y, v[0])) o->SetLocalScale({s.x, v[0], s.z});
+      Vec3 s = o->localScale();
+      if (TakeAxes(s, v, b.property != AnimProperty::ScaleY, b.property != AnimProperty::ScaleX))
+        o->SetLocalScale(s);
       return;
     }
     default: return WriteOther(b, *o, v, sprite, flag);
